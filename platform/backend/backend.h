@@ -1,0 +1,103 @@
+// What a backend does for the window system: show a grid of cells and the cursor, deliver
+// input, tell the time. The window system composes; the backend only shows and listens.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One cell of the screen. A wide character takes two cells: the first holds it with width 2,
+// the second has width 0 and nothing of its own. Combining marks join the base character.
+struct Cell {
+  char32_t ch = U' ';
+  char32_t marks[2] = {0, 0};  // combining marks drawn with ch (0 = none)
+  uint8_t width = 1;           // 1, 2 (a wide character), 0 (right half of a wide one)
+  uint8_t attrs = 0;           // ATTR_BOLD, ATTR_UNDERLINE, ATTR_REVERSE of window.h
+  uint32_t fg = 0x000000;      // 0x00RRGGBB
+  uint32_t bg = 0xFFFFFF;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+  int width = 0, height = 0;
+  std::vector<Cell> cells;  // row-major
+  void resize(int w, int h) {
+    width = w;
+    height = h;
+    cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
+  }
+  Cell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
+  const Cell& at(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
+};
+
+enum class CursorShape : uint8_t { Block, Underline, Bar };
+
+struct Cursor {
+  bool visible = false;
+  int x = 0, y = 0;
+  CursorShape shape = CursorShape::Block;
+  bool blink = true;
+};
+
+// Modifier bits of key and mouse events.
+enum : uint8_t { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
+
+struct KeyEvent {
+  unsigned vk = 0;       // virtual key code (VK_* of consts.h; 'A'..'Z', '0'..'9' as themselves)
+  uint8_t mods = 0;      // MOD_* bits
+  char32_t ch = 0;       // the character the key types, 0 when none
+  bool release = false;  // a key release, for backends that report them
+  bool repeat = false;
+};
+
+enum class MouseAction : uint8_t { Press, Release, Move, WheelUp, WheelDown };
+enum class MouseButton : uint8_t { None, Left, Middle, Right };
+
+struct MouseEvent {
+  MouseAction action = MouseAction::Move;
+  MouseButton button = MouseButton::None;
+  int x = 0, y = 0;  // screen cell
+  uint8_t mods = 0;
+};
+
+struct InputEvent {
+  enum class Kind : uint8_t { Key, Mouse, Paste, Resize, Hangup } kind = Kind::Key;
+  KeyEvent key;
+  MouseEvent mouse;
+  std::string text;  // Paste: the pasted UTF-8 text
+  int width = 0, height = 0;  // Resize
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Shows the composed screen and the cursor. The backend may keep what it showed last and
+  // send only the difference.
+  virtual void present(const Screen& screen, const Cursor& cursor) = 0;
+  // Waits for the next input event up to timeout_ms (0: do not wait; -1: wait without limit).
+  // Returns false when nothing came in time. `waiter` names who waits, for error reports.
+  virtual bool poll(InputEvent& ev, int timeout_ms, std::string_view waiter) = 0;
+  // Milliseconds since the program started (a virtual clock in the headless backend).
+  virtual uint32_t now_ms() = 0;
+  virtual void beep() = 0;
+  virtual void set_title(std::string_view title) = 0;
+  // The backend reports key releases itself; otherwise the window system makes them up.
+  virtual bool reports_key_release() const { return false; }
+  // Offers text to the desktop's clipboard where the backend can (a terminal's OSC 52).
+  virtual void offer_clipboard(std::string_view) {}
+  // Asks for a full redraw at the next present (after the screen may have been disturbed).
+  virtual void invalidate() {}
+};
+
+// The backend in use. The window system starts without one; a program or a test installs one
+// before creating windows.
+Backend& backend();
+void set_backend(std::unique_ptr<Backend> b);
+bool has_backend();
+
+}  // namespace platform
