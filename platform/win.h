@@ -3,6 +3,7 @@
 #include "platform/types.h"
 #include "platform/consts.h"
 #include "platform/window.h"
+#include "platform/msgbox.h"
 #if __has_include("platform/kernel.h")
 #include "platform/kernel.h"
 #endif
