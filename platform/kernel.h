@@ -17,6 +17,7 @@ constexpr UINT OF_READ = 0x0000, OF_WRITE = 0x0001, OF_READWRITE = 0x0002,
                OF_EXIST = 0x4000, OF_REOPEN = 0x8000;
 constexpr int SEEK_BEGIN = 0, SEEK_CURRENT = 1, SEEK_END_ = 2;
 
+// Handles are positive (they fit the editor's 16-bit fields) and reused as late as possible.
 // What OpenFile fills in: the full path (of any length) and the error of a failed call.
 struct OFSTRUCT {
   BYTE fFixedDisk = 1;
@@ -24,14 +25,20 @@ struct OFSTRUCT {
   std::string szPathName;
 };
 
-// Opens with exclusive sharing hold an advisory lock on the file (flock) for as long as they
-// stay open; another exclusive or write open of the same file then fails.
+// Opens with exclusive sharing (or deny-read/deny-write) hold an advisory exclusive lock on the
+// file (flock) for as long as they stay open, write opens a shared one; a conflicting open then
+// fails at once with nErrCode EBUSY, from this process or another. Reads take no lock.
+// Files are opened close-on-exec; directories do not open (EISDIR).
 HFILE _lopen(const char* path, int mode_and_share);
-HFILE _lcreat(const char* path, int attrs);
-UINT _lread(HFILE f, void* buf, UINT n);
-UINT _lwrite(HFILE f, const void* buf, UINT n);
-LONG _llseek(HFILE f, LONG offset, int origin);
-HFILE _lclose(HFILE f);
+HFILE _lcreat(const char* path, int attrs);  // create or truncate, read-write; attrs ignored
+UINT _lread(HFILE f, void* buf, UINT n);         // bytes read (less only at the end), or (UINT)-1
+UINT _lwrite(HFILE f, const void* buf, UINT n);  // bytes written (less when full), or (UINT)-1
+LONG _llseek(HFILE f, LONG offset, int origin);  // the new position, or -1 (also past 2 GB)
+HFILE _lclose(HFILE f);                          // 0, or HFILE_ERROR when the close failed
+// OF_PARSE: szPathName = the full path, returns 0. OF_EXIST: a positive value when the file
+// exists (a bare name is also looked for beside the program and along $PATH, and szPathName
+// names the one found). OF_DELETE: removes the file (not while locked). OF_REOPEN takes the
+// name from szPathName. Otherwise opens (OF_CREATE creates or truncates) and returns a handle.
 HFILE OpenFile(const char* name, OFSTRUCT* of, UINT style);
 
 // Paths.
@@ -55,42 +62,61 @@ struct DirSearch {
 // Fills ds and gives the first match; false when nothing matches.
 bool find_first(const std::string& spec, DirSearch& ds, FINDDATA& out);
 bool find_next(DirSearch& ds, FINDDATA& out);
+// Seconds since the epoch as the packed date ((year-1980)<<9 | month<<5 | day) and time
+// (hour<<11 | minute<<5 | second/2) in local time; years outside 1980..2107 are clamped.
+void dos_date_time(int64_t t, WORD* date, WORD* time);
 
-// Global memory blocks: zero-filled when asked, never moved while in use, null on failure.
+// Global memory blocks: always zero-filled, never moved while locked, null on failure (also for
+// sizes over 2 GB). GlobalFree gives 0, or the handle when it was not a block.
 HGLOBAL GlobalAlloc(UINT flags, DWORD size);
 void* GlobalLock(HGLOBAL h);
 BOOL GlobalUnlock(HGLOBAL h);
 HGLOBAL GlobalFree(HGLOBAL h);
 DWORD GlobalSize(HGLOBAL h);
-HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags);
+HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags);  // a locked block grows only in place
 DWORD GetFreeSpace(UINT flags);  // the free-memory figure, in bytes
 
-// Formatting: the printf formats the editor uses (%s %d %u %ld %lu %x %c %02u %-5s …).
-int wsprintf(char* out, const char* fmt, ...);
-int wvsprintf(char* out, const char* fmt, va_list ap);
-std::string format(const char* fmt, ...);
+// Formatting: %d %i %u %x %X %c %s %% with the flags '-' '0' '#', a width and a precision;
+// 'l' makes an integer a long (%ld takes a long, %lu an unsigned long), 'h' a short. Widths
+// and precisions of %s count UTF-8 characters. Other conversions are copied as they stand.
+// wsprintf writes at most 1024 bytes with the terminator; prefer format().
+#define KEL_PRINTF(f, a) __attribute__((format(printf, f, a)))
+int wsprintf(char* out, const char* fmt, ...) KEL_PRINTF(2, 3);
+int wvsprintf(char* out, const char* fmt, va_list ap) KEL_PRINTF(2, 0);
+std::string format(const char* fmt, ...) KEL_PRINTF(1, 2);
+std::string vformat(const char* fmt, va_list ap) KEL_PRINTF(1, 0);
+constexpr size_t WSPRINTF_MAX = 1024;
 
-// Text case for UTF-8 text (never for file names); single bytes in place for the Ansi forms.
+// Text case for UTF-8 text (never for file names), in place: a character whose other case has
+// a different length in UTF-8 stays as it is, and so do invalid bytes.
 void AnsiUpper(char* s);
 void AnsiLower(char* s);
 void AnsiUpperBuff(char* s, UINT n);
 void AnsiLowerBuff(char* s, UINT n);
 BOOL IsCharLower(char32_t c);
 BOOL IsCharUpper(char32_t c);
-int lstrcmp(const char* a, const char* b);
-int lstrcmpi(const char* a, const char* b);
+int lstrcmp(const char* a, const char* b);   // byte order
+int lstrcmpi(const char* a, const char* b);  // by characters, each in lower case
 int lstrlen(const char* s);
 char* lstrcpy(char* d, const char* s);
 char* lstrcat(char* d, const char* s);
 
-// Programs: started from an argument list, never a shell string. Returns the process id,
-// or 0 when it could not start.
+// Programs: started from an argument list, never a shell string, looked up along $PATH, in a
+// session of their own with /dev/null as input and output (the editor owns the terminal) and
+// the default signal handling. Returns the process id, or 0 (and errno) when it could not start.
 int start_program(const std::vector<std::string>& argv, const std::string& dir = "");
-UINT WinExec(const char* cmdline, int show);  // splits at blanks, no shell; > 31 on success
+// The end of a started program: its pid once it has ended (status: exit code, or 128 + the
+// signal), 0 while it runs (block false), -1 when it is not a child.
+int wait_program(int pid, int* status, bool block);
+// Splits at blanks (double quotes group, and are dropped), no shell, does not wait; its
+// children are reaped later. 33 on success; 2 not found, 3 no such directory, 11 not a
+// program, 0 out of memory.
+UINT WinExec(const char* cmdline, int show);
+std::vector<std::string> split_command_line(const std::string& cmdline);
 
 // The program's own file, and the editor's home directory ($KEL_HOME, else
 // $XDG_CONFIG_HOME/kel, else ~/.config/kel), made with mode 0700 on first use. Ends with '/'.
-int GetModuleFileName(HMODULE m, char* buf, int n);
+int GetModuleFileName(HMODULE m, char* buf, int n);  // cut to n-1 bytes; gives the length copied
 std::string module_path();
 std::string home_directory();
 const char* GetEnv(const char* name);  // null when unset
