@@ -56,7 +56,8 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;
   POINT pt;
-  char32_t ch = 0;  // keyboard messages: the character the key produces, for TranslateMessage
+  char32_t ch = 0;    // keyboard messages: the character the key produces, for TranslateMessage
+  uint8_t mods = 0;   // keyboard and mouse messages: the shift state (1 Shift, 2 Ctrl, 4 Alt)
 };
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);

@@ -159,3 +159,10 @@ LONG GetDialogBaseUnits();  // LOWORD 4, HIWORD 8: one dialog unit is one cell
 DWORD GetVersion();         // 3.10
 DWORD GetWinFlags();        // 386 enhanced mode
 void MessageBeep(UINT type);
+
+#include <functional>
+namespace platform {
+// Runs what is waiting, as a program's loop would, until nothing is left: scripted input, posted
+// messages, paints and due timers. `pre` sees each message first and may take it (return true).
+void run_until_idle(const std::function<bool(MSG&)>& pre = {});
+}  // namespace platform

@@ -92,6 +92,11 @@ class Backend {
   virtual void offer_clipboard(std::string_view) {}
   // Asks for a full redraw at the next present (after the screen may have been disturbed).
   virtual void invalidate() {}
+  // How long after a key press its release is made up when the backend reports none: long
+  // enough for the terminal's auto-repeat to continue a held key (0: at once).
+  virtual int key_release_delay_ms() const { return 100; }
+  // Scripted input is still waiting (headless); a terminal never knows.
+  virtual bool script_pending() const { return false; }
 };
 
 // The backend in use. The window system starts without one; a program or a test installs one

@@ -33,6 +33,8 @@ class HeadlessBackend : public Backend {
   void beep() override { ++beeps; }
   void set_title(std::string_view t) override { title = std::string(t); }
   void offer_clipboard(std::string_view t) override { offered_clipboard = std::string(t); }
+  int key_release_delay_ms() const override { return 0; }
+  bool script_pending() const override { return !script_.empty(); }
 
   // The script. Keys are named as the editor's key table names them ("Ctrl+Shift+Left",
   // "Gray +", "F10", "Alt+X", "Enter"); a plain character names itself ("a", "*").

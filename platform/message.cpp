@@ -1,0 +1,283 @@
+// Messages: the queue, sending and posting, getting and peeking, and the translation of keys
+// into characters.
+#include <algorithm>
+
+#include "platform/wnd.h"
+
+namespace platform {
+
+uint32_t now() { return has_backend() ? backend().now_ms() : 0; }
+
+bool is_mouse_message(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+bool is_key_message(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+bool session_ending() { return state().session_ending; }
+
+namespace {
+
+bool matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
+  if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
+  if (first == 0 && last == 0) return true;
+  return m.message >= first && m.message <= last;
+}
+
+void note_retrieved(const MSG& m) {
+  State& s = state();
+  s.message_time = m.time;
+  if (is_key_message(m.message) || is_mouse_message(m.message)) s.key_mods = m.mods;
+}
+
+std::string waiter_name(HWND hwnd) {
+  State& s = state();
+  HWND w = hwnd ? hwnd : s.focus ? s.focus : s.active;
+  return describe(w) + " waits for input";
+}
+
+}  // namespace
+
+void take_input(int timeout_ms, const char* waiter) {
+  if (!has_backend()) return;
+  InputEvent ev;
+  std::string who = waiter ? waiter : "";
+  if (backend().poll(ev, timeout_ms, who)) {
+    post_input(ev);
+    while (backend().poll(ev, 0, who)) post_input(ev);
+  }
+}
+
+bool retrieve(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+  State& s = state();
+  uint32_t t = now();
+  if (s.release_pending && t >= s.release_due) {
+    s.release_pending = false;
+    s.held_vk = 0;
+    s.queue.push_back(s.release);
+  }
+  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+    if (!matches(*it, hwnd, first, last)) continue;
+    *out = *it;
+    if (remove) {
+      s.queue.erase(it);
+      note_retrieved(*out);
+    }
+    return true;
+  }
+  if (s.quit) {
+    *out = MSG{};
+    out->message = WM_QUIT;
+    out->wParam = static_cast<WPARAM>(s.quit_code);
+    if (remove) s.quit = false;
+    return true;
+  }
+  bool want_paint = (first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last);
+  HWND ph = 0;
+  if (want_paint && find_paint(ph) && (!hwnd || ph == hwnd || IsChild(hwnd, ph))) {
+    *out = MSG{};
+    out->hwnd = ph;
+    out->message = WM_PAINT;
+    out->time = t;
+    return true;
+  }
+  bool want_timer = (first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last);
+  if (want_timer) {
+    Timer* due = nullptr;
+    for (Timer& tm : s.timers)
+      if (static_cast<int32_t>(t - tm.due) >= 0 && (!hwnd || tm.hwnd == hwnd || IsChild(hwnd, tm.hwnd)))
+        if (!due || static_cast<int32_t>(tm.due - due->due) < 0) due = &tm;
+    if (due) {
+      *out = MSG{};
+      out->hwnd = due->hwnd;
+      out->message = WM_TIMER;
+      out->wParam = due->id;
+      out->lParam = reinterpret_cast<LPARAM>(due->proc);
+      out->time = t;
+      // At most one message waits per timer: the next is due a period after this one is taken.
+      if (remove) due->due = t + std::max<UINT>(due->ms, 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+// How long the loop may sleep before a timer or a made-up key release is due (-1: no limit).
+int next_deadline() {
+  State& s = state();
+  uint32_t t = now();
+  long best = -1;
+  auto consider = [&](uint32_t due) {
+    long d = static_cast<int32_t>(due - t);
+    if (d < 0) d = 0;
+    if (best < 0 || d < best) best = d;
+  };
+  for (const Timer& tm : s.timers) consider(tm.due);
+  if (s.release_pending) consider(s.release_due);
+  return static_cast<int>(best);
+}
+
+void modal_mouse_loop(HWND hwnd, const std::function<bool(const MSG&)>& on_message,
+                      uint32_t repeat_ms, const std::function<void()>& on_repeat) {
+  SetCapture(hwnd);
+  uint32_t first_delay = repeat_ms ? std::max<uint32_t>(repeat_ms * 5, 300) : 0;
+  uint32_t deadline = now() + first_delay;
+  for (;;) {
+    if (!IsWindow(hwnd)) break;
+    MSG m;
+    if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(m.wParam));
+        break;
+      }
+      if (is_mouse_message(m.message) || is_key_message(m.message)) {
+        if (!on_message(m)) break;
+      } else {
+        DispatchMessage(&m);
+      }
+      continue;
+    }
+    uint32_t t = now();
+    if (repeat_ms && static_cast<int32_t>(t - deadline) >= 0) {
+      on_repeat();
+      deadline = t + repeat_ms;
+      continue;
+    }
+    int timeout = next_deadline();
+    if (repeat_ms) {
+      int d = static_cast<int>(static_cast<int32_t>(deadline - t));
+      timeout = timeout < 0 ? d : std::min(timeout, d);
+    }
+    std::string who = waiter_name(hwnd);
+    take_input(timeout, who.c_str());
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  Wnd* w = wnd(h);
+  if (!w || !w->proc) return 0;
+  State& s = state();
+  ++s.send_depth;
+  LRESULT r = w->proc(h, msg, wp, lp);
+  --s.send_depth;
+  return r;
+}
+
+BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (h && !wnd(h)) return FALSE;
+  MSG m;
+  m.hwnd = h;
+  m.message = msg;
+  m.wParam = wp;
+  m.lParam = lp;
+  m.time = now();
+  m.pt = state().cursor_pos;
+  state().queue.push_back(m);
+  return TRUE;
+}
+
+BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
+  if (!m) return FALSE;
+  for (;;) {
+    take_input(0, nullptr);
+    if (retrieve(m, hwnd, first, last, true)) return m->message == WM_QUIT ? FALSE : TRUE;
+    std::string who = waiter_name(hwnd);
+    take_input(next_deadline(), who.c_str());
+  }
+}
+
+BOOL PeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT flags) {
+  if (!m) return FALSE;
+  take_input(0, nullptr);
+  return retrieve(m, hwnd, first, last, flags & PM_REMOVE) ? TRUE : FALSE;
+}
+
+BOOL WaitMessage() {
+  MSG m;
+  if (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) return TRUE;
+  take_input(next_deadline(), waiter_name(0).c_str());
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* m) {
+  if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
+  char32_t ch = m->ch;
+  bool ctrl = m->mods & MOD_CTRL, alt = m->mods & MOD_ALT;
+  UINT vk = static_cast<UINT>(m->wParam);
+  if (ctrl && !alt) {
+    // Control characters, as a keyboard types them.
+    if (vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
+    else if (vk == VK_OEM_4) ch = 27;
+    else if (vk == VK_OEM_5) ch = 28;
+    else if (vk == VK_OEM_6) ch = 29;
+    else if (vk == VK_RETURN) ch = 10;
+    else if (vk == VK_BACK) ch = 127;
+    else if (vk == VK_SPACE) ch = ' ';
+    else ch = 0;
+  } else if (ch == 0) {
+    switch (vk) {
+      case VK_BACK: ch = 8; break;
+      case VK_TAB: ch = 9; break;
+      case VK_RETURN: ch = 13; break;
+      case VK_ESCAPE: ch = 27; break;
+      default: break;
+    }
+  }
+  if (ch == 0) return FALSE;
+  MSG c = *m;
+  c.message = alt && !ctrl ? WM_SYSCHAR : WM_CHAR;
+  c.wParam = ch;
+  if (ctrl && alt) return FALSE;
+  state().queue.push_front(c);
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* m) {
+  if (!m) return 0;
+  if (m->message == WM_TIMER && m->lParam) {
+    auto proc = reinterpret_cast<TIMERPROC>(m->lParam);
+    proc(m->hwnd, WM_TIMER, static_cast<UINT>(m->wParam), m->time);
+    return 0;
+  }
+  LRESULT r = SendMessage(m->hwnd, m->message, m->wParam, m->lParam);
+  if (m->message == WM_PASTETEXT) {
+    auto& p = state().pastes;
+    std::erase_if(p, [&](const std::string& t) { return reinterpret_cast<LPARAM>(t.data()) == m->lParam; });
+  }
+  return r;
+}
+
+void PostQuitMessage(int code) {
+  state().quit = true;
+  state().quit_code = code;
+}
+
+BOOL SetMessageQueue(int) { return TRUE; }
+BOOL InSendMessage() { return FALSE; }
+DWORD GetMessageTime() { return state().message_time; }
+
+namespace platform {
+
+// Runs what is waiting, as a program's loop would, until nothing is left to do: scripted input
+// (the clock moves on as the script says), posted messages, paints and timers that are due.
+// `pre` sees each message first and may take it (accelerators, modeless dialogs).
+void run_until_idle(const std::function<bool(MSG&)>& pre) {
+  for (;;) {
+    MSG m;
+    if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(m.wParam));
+        return;
+      }
+      if (pre && pre(m)) continue;
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+      continue;
+    }
+    if (!has_backend() || !backend().script_pending()) return;
+    take_input(next_deadline(), waiter_name(0).c_str());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,282 @@
+// Painting: update regions, WM_PAINT, scrolling a window's cells, composing all windows into
+// the screen and showing it.
+#include <algorithm>
+
+#include "platform/wnd.h"
+
+namespace platform {
+
+namespace {
+
+RECT intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (empty(a)) return b;
+  if (empty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+RECT client_size(const Wnd& w) {
+  RECT c = client_rect_in_window(w);
+  return {0, 0, c.right - c.left, c.bottom - c.top};
+}
+
+void blit(const Wnd& w, Screen& out, RECT clip) {
+  if (!(w.style & WS_VISIBLE)) return;
+  POINT o = window_origin_on_screen(w);
+  if (!w.redraw && w.has_frozen) {
+    // The screen keeps what it showed when redrawing was switched off.
+    RECT r = intersect(clip, {w.frozen_x, w.frozen_y, w.frozen_x + w.frozen.width, w.frozen_y + w.frozen.height});
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.at(x, y) = w.frozen.at(x - w.frozen_x, y - w.frozen_y);
+    return;
+  }
+  RECT wr{o.x, o.y, o.x + w.width(), o.y + w.height()};
+  RECT r = intersect(clip, wr);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const Cell& c = w.surface.at(x - o.x, y - o.y);
+      Cell& d = out.at(x, y);
+      d = c;
+      // Half a wide character at the edge of the clip shows as a blank.
+      if ((c.width == 2 && x + 1 >= r.right) || (c.width == 0 && x == r.left)) {
+        d.ch = U' ';
+        d.width = 1;
+        d.marks[0] = d.marks[1] = 0;
+      }
+    }
+  RECT cl = client_rect_in_window(w);
+  RECT cclip = intersect(r, {o.x + cl.left, o.y + cl.top, o.x + cl.right, o.y + cl.bottom});
+  for (HWND c : w.children)
+    if (Wnd* cw = wnd(c)) blit(*cw, out, cclip);
+}
+
+bool find_paint_in(const Wnd& w, HWND& out) {
+  if (!(w.style & WS_VISIBLE) || !w.redraw) return false;
+  if (w.has_update && w.self != state().desktop) {
+    out = w.self;
+    return true;
+  }
+  for (HWND c : w.children)
+    if (Wnd* cw = wnd(c); cw && find_paint_in(*cw, out)) return true;
+  return false;
+}
+
+void paint_tree_now(HWND h) {
+  Wnd* w = wnd(h);
+  if (!w || !visible_on_screen(*w)) return;
+  if (w->has_update && w->redraw) SendMessage(h, WM_PAINT, 0, 0);
+  if ((w = wnd(h)) == nullptr) return;
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids) paint_tree_now(c);
+}
+
+void nc_paint_pending(HWND h) {
+  Wnd* w = wnd(h);
+  if (!w || !(w->style & WS_VISIBLE)) return;
+  if (w->nc_dirty && h != state().desktop) SendMessage(h, WM_NCPAINT, 1, 0);
+  if ((w = wnd(h)) == nullptr) return;
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids) nc_paint_pending(c);
+}
+
+}  // namespace
+
+bool find_paint(HWND& out) { return find_paint_in(desktop(), out); }
+
+void invalidate_client(Wnd& w, const RECT* r) {
+  RECT all = client_size(w);
+  RECT add = r ? intersect(*r, all) : all;
+  if (empty(add)) return;
+  w.update = w.has_update ? unite(w.update, add) : add;
+  w.has_update = true;
+}
+
+void compose(Screen& out) {
+  Wnd& d = desktop();
+  if (out.width != d.width() || out.height != d.height()) out.resize(d.width(), d.height());
+  uint32_t bg = to_rgb(GetSysColor(COLOR_BACKGROUND));
+  for (Cell& c : out.cells) c = Cell{U' ', {0, 0}, 1, 0, 0, bg};
+  RECT all{0, 0, out.width, out.height};
+  for (HWND h : d.children)
+    if (Wnd* w = wnd(h)) blit(*w, out, all);
+}
+
+HWND window_at(POINT p, bool enabled_only) {
+  Wnd& d = desktop();
+  const Wnd* cur = &d;
+  HWND found = 0;
+  for (;;) {
+    HWND next = 0;
+    for (auto it = cur->children.rbegin(); it != cur->children.rend(); ++it) {
+      Wnd* c = wnd(*it);
+      if (!c || !(c->style & WS_VISIBLE)) continue;
+      POINT o = window_origin_on_screen(*c);
+      if (p.x < o.x || p.y < o.y || p.x >= o.x + c->width() || p.y >= o.y + c->height()) continue;
+      if (cur != &d) {
+        // A child shows only inside its parent's client area.
+        RECT cl = client_rect_in_window(*cur);
+        POINT po = window_origin_on_screen(*cur);
+        if (p.x < po.x + cl.left || p.y < po.y + cl.top || p.x >= po.x + cl.right || p.y >= po.y + cl.bottom)
+          continue;
+      }
+      next = *it;
+      break;
+    }
+    if (!next) break;
+    Wnd* n = wnd(next);
+    if (enabled_only && (n->style & WS_DISABLED) && n->parent) break;
+    found = next;
+    cur = n;
+  }
+  return found;
+}
+
+POINT caret_screen_pos(bool& visible) {
+  Caret& c = state().caret;
+  visible = false;
+  Wnd* w = wnd(c.owner);
+  if (!w || c.hide > 0 || !visible_on_screen(*w)) return {};
+  RECT cs = client_size(*w);
+  if (c.x < 0 || c.y < 0 || c.x >= cs.right || c.y >= cs.bottom) return {};
+  POINT o = client_origin_on_screen(*w);
+  POINT p{o.x + c.x, o.y + c.y};
+  // Covered by another window: the terminal's cursor must not show through it.
+  visible = window_at(p, false) == c.owner;
+  return p;
+}
+
+void flush() {
+  State& s = state();
+  if (s.in_flush || !has_backend()) return;
+  s.in_flush = true;
+  nc_paint_pending(desktop().self);
+  compose(s.screen);
+  Cursor cur;
+  POINT p = caret_screen_pos(cur.visible);
+  cur.x = p.x;
+  cur.y = p.y;
+  cur.shape = s.caret.shape == CARET_UNDERLINE ? CursorShape::Underline
+              : s.caret.shape == CARET_BAR     ? CursorShape::Bar
+                                               : CursorShape::Block;
+  cur.blink = s.caret.blink;
+  backend().present(s.screen, cur);
+  s.in_flush = false;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase) {
+  if (h == 0) {
+    for (auto& w : state().windows)
+      if (w) {
+        invalidate_client(*w, nullptr);
+        if (erase) w->erase = true;
+        w->nc_dirty = true;
+      }
+    return TRUE;
+  }
+  Wnd* w = wnd(h);
+  if (!w) return FALSE;
+  invalidate_client(*w, r);
+  if (erase) w->erase = true;
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND h, const RECT* r) {
+  Wnd* w = wnd(h);
+  if (!w) return FALSE;
+  if (!r) {
+    w->has_update = false;
+  } else if (w->has_update) {
+    RECT u = w->update;
+    if (r->left <= u.left && r->top <= u.top && r->right >= u.right && r->bottom >= u.bottom)
+      w->has_update = false;
+  }
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND h, RECT* r, BOOL) {
+  Wnd* w = wnd(h);
+  if (!w) return FALSE;
+  if (r) *r = w->has_update ? w->update : RECT{};
+  return w->has_update ? TRUE : FALSE;
+}
+
+HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
+  Wnd* w = wnd(h);
+  if (!w || !ps) return 0;
+  State& s = state();
+  if (s.caret.owner == h) HideCaret(h);
+  if (w->nc_dirty) SendMessage(h, WM_NCPAINT, 1, 0);
+  if ((w = wnd(h)) == nullptr) return 0;
+  ps->rcPaint = w->has_update ? w->update : RECT{};
+  bool erase = w->erase;
+  w->has_update = false;
+  w->erase = false;
+  ps->hdc = make_paint_dc(h, ps->rcPaint);
+  ps->fErase = erase ? TRUE : FALSE;
+  if (erase) ps->fErase = SendMessage(h, WM_ERASEBKGND, ps->hdc, 0) ? FALSE : TRUE;
+  return ps->hdc;
+}
+
+void EndPaint(HWND h, const PAINTSTRUCT* ps) {
+  if (ps) free_dc(ps->hdc);
+  if (state().caret.owner == h) ShowCaret(h);
+  flush();
+}
+
+BOOL UpdateWindow(HWND h) {
+  if (!wnd(h)) return FALSE;
+  paint_tree_now(h);
+  flush();
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND h) {
+  InvalidateRect(h, nullptr, TRUE);
+  return UpdateWindow(h);
+}
+
+void ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  Wnd* w = wnd(h);
+  if (!w) return;
+  RECT all = client_size(*w);
+  RECT area = scroll ? intersect(*scroll, all) : all;
+  RECT cl = clip ? intersect(*clip, all) : all;
+  RECT dst = intersect(area, cl);
+  RECT c = client_rect_in_window(*w);
+  Screen& s = w->surface;
+  Screen copy = s;
+  RECT uncovered{};
+  for (int y = dst.top; y < dst.bottom; ++y)
+    for (int x = dst.left; x < dst.right; ++x) {
+      int sx = x - dx, sy = y - dy;
+      bool from_inside = sx >= area.left && sx < area.right && sy >= area.top && sy < area.bottom;
+      if (from_inside) {
+        s.at(x + c.left, y + c.top) = copy.at(sx + c.left, sy + c.top);
+      } else {
+        uncovered = unite(uncovered, {x, y, x + 1, y + 1});
+      }
+    }
+  // What waited to be painted moves with the cells.
+  if (w->has_update) {
+    RECT u = w->update;
+    RECT moved{u.left + dx, u.top + dy, u.right + dx, u.bottom + dy};
+    w->update = intersect(moved, all);
+    if (empty(w->update)) w->has_update = false;
+  }
+  if (!empty(uncovered)) invalidate_client(*w, &uncovered);
+  flush();
+}
