@@ -1,0 +1,49 @@
+// The pattern matcher: compiles a pattern into RE_PAT and matches it against one line.
+#pragma once
+#include <cstdint>
+
+#include "kel/kel.h"
+
+// Size of a compiled pattern buffer, its closing 0 byte included.
+constexpr int NPATMAX = 256;
+
+// The search state. Only `exact` concerns the matcher: A-Z compare folded when it is 0.
+struct SearchInfo {
+  char pattern[258];
+  char cmppat[258];
+  int16_t patlen;
+  uint16_t firstch;
+  int16_t exact;
+  int16_t magic;
+  int16_t backward;
+};
+extern SearchInfo SEARCH;
+
+// Why the last MAKEPAT failed; PATERR_NONE after a success.
+enum PATERR { PATERR_NONE, PATERR_EMPTY, PATERR_CLASS, PATERR_REPEAT, PATERR_LONG };
+extern PATERR PATERROR;
+const char* PATERROR_TEXT(PATERR e);  // a status-line text for e; "" for PATERR_NONE
+
+// The shared code buffer. It matches nothing until a pattern has been compiled into it.
+extern char RE_PAT[NPATMAX];
+
+// Results of the last successful match. Offsets are byte offsets into MATCHP's text.
+extern LINE* MATCHP;
+extern uint32_t MATCHO;
+extern uint32_t MATCHEND;
+extern uint32_t MATCHLEN;
+
+// Compiles arg into pat (NPATMAX bytes). Returns the length of arg, or 0 when it does not
+// compile (also for an empty arg); pat then holds a code that matches nothing and PATERROR
+// says why.
+int MAKEPAT(const char* arg, char* pat);
+
+// The leftmost match that starts at offset i or later. Non-zero when found, except for an empty
+// match at the end of the buffer's last line.
+int MATCHLINE(LINE* lp, unsigned i, const char* pat);
+
+// The rightmost match that starts at offset n or earlier; 1 when found.
+int REV_MATCHLINE(LINE* lp, int64_t n, const char* pat);
+
+// Size of the element at pat[j], or -1 when pat[j] is not an element's code.
+int PATSIZE(const char* pat, int j);

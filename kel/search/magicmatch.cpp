@@ -1,0 +1,235 @@
+// The pattern matcher: runs the code of MAKEPAT against one line.
+//
+// Repetition is greedy with backtracking. To keep the cost of one call polynomial, each "@"
+// remembers the offsets from which it has already failed on this line: from offset k it tries
+// the rest of the pattern at every offset of its run [k, R]; if all fail, it fails from any
+// offset of [k, R] as well, since the run from there ends at the same R. A later try inside
+// such an interval fails at once, and one below it only tries the offsets under it. The answers
+// stay those of the plain backtracking matcher: a success ends the whole match, so only
+// failures need remembering.
+#include <cstring>
+#include <vector>
+
+#include "kel/search/magic.h"
+#include "kel/search/magicchar.h"
+
+namespace {
+
+constexpr uint32_t NONE = UINT32_MAX;
+
+// The state of one MATCHLINE or REV_MATCHLINE call.
+struct MATCHSTATE {
+  const unsigned char* text;
+  uint32_t used;
+  bool exact;
+  // For a "@" of "?" at code offset j: every try from FAILFROM[j] on has failed.
+  uint32_t FAILFROM[NPATMAX];
+  // For any other "@": row of FAILBITS that marks the offsets it failed from, or -1.
+  int ROW[NPATMAX];
+  int nrows;
+  size_t rowwords;
+};
+
+MATCHSTATE M;
+std::vector<uint64_t> FAILBITS;  // kept from call to call, so matching rarely allocates
+
+inline unsigned char FOLD(unsigned char c) {
+  return (!M.exact && c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+// Is the text character t (len bytes) the character m of the code?
+inline bool SAMECHAR(const unsigned char* t, uint32_t len, const unsigned char* m) {
+  if (m[0] < 0x80) return len == 1 && FOLD(t[0]) == FOLD(m[0]);
+  if (m[0] == CODE_RAWBYTE) return len == 1 && t[0] == m[1];
+  return static_cast<int>(len) == CODECHARLEN(m[0]) && std::memcmp(t, m, len) == 0;
+}
+
+// Is the text character t a member of the class whose count byte is at pat[k]?
+bool LOCATE(const unsigned char* t, uint32_t len, const char* pat, int k) {
+  const auto* m = reinterpret_cast<const unsigned char*>(pat + k + 1);
+  const unsigned char* end = m + static_cast<unsigned char>(pat[k]);
+  for (; m < end; m += CODECHARLEN(m[0]))
+    if (SAMECHAR(t, len, m)) return true;
+  return false;
+}
+
+// Matches the one-character element at pat[j] at offset i and steps i past the character.
+int MATCH_CHAR(uint32_t& i, const char* pat, int j) {
+  if (i >= M.used) return 0;
+  const unsigned char* t = M.text + i;
+  const uint32_t len = t[0] < 0x80 ? 1 : CHARLEN(t, M.used - i);
+  bool ok;
+  switch (pat[j]) {
+    case 'c': ok = SAMECHAR(t, len, reinterpret_cast<const unsigned char*>(pat + j + 1)); break;
+    case '?': ok = true; break;
+    case '[': ok = LOCATE(t, len, pat, j + 1); break;
+    case '!': ok = !LOCATE(t, len, pat, j + 1); break;
+    default: ok = false;
+  }
+  if (ok) i += len;
+  return ok;
+}
+
+bool FAILED(int row, uint32_t k) {
+  return (FAILBITS[row * M.rowwords + k / 64] >> (k % 64)) & 1;
+}
+
+void MARKFAILED(int row, uint32_t from, uint32_t to) {
+  for (uint32_t k = from; k <= to; k++) FAILBITS[row * M.rowwords + k / 64] |= uint64_t{1} << (k % 64);
+}
+
+int AMATCH(uint32_t i, const char* pat, int j);
+
+// The "@" at pat[j], tried at offset i: the rest of the pattern at the end of its run, then one
+// character less, down to none.
+int STAR(uint32_t i, const char* pat, int j) {
+  const int e = j + 1;
+  const int next = e + PATSIZE(pat, e);
+  if (pat[e] == '?') {  // its run always reaches the end of the line
+    const uint32_t from = M.FAILFROM[j];
+    if (from != NONE && i >= from) return 0;
+    for (uint32_t k = from == NONE ? M.used : PREVCHAR(M.text, from);; k = PREVCHAR(M.text, k)) {
+      if (AMATCH(k, pat, next)) return 1;
+      if (k == i) break;
+    }
+    M.FAILFROM[j] = i;
+    return 0;
+  }
+  if (M.ROW[j] < 0) {
+    M.ROW[j] = M.nrows++;
+    FAILBITS.resize(M.nrows * M.rowwords);
+    std::memset(&FAILBITS[M.ROW[j] * M.rowwords], 0, M.rowwords * sizeof(uint64_t));
+  }
+  const int row = M.ROW[j];
+  uint32_t k = i;
+  while (!FAILED(row, k) && MATCH_CHAR(k, pat, e)) {
+  }
+  // k is the end of the run, or the first offset of it that is known to fail.
+  uint32_t top = k;
+  if (FAILED(row, k)) {
+    if (k == i) return 0;
+    top = PREVCHAR(M.text, k);
+  }
+  for (k = top;; k = PREVCHAR(M.text, k)) {
+    if (AMATCH(k, pat, next)) return 1;
+    if (k == i) break;
+  }
+  MARKFAILED(row, i, top);
+  return 0;
+}
+
+// Matches the rest of the pattern from the element at pat[j] at offset i.
+int AMATCH(uint32_t i, const char* pat, int j) {
+  if (pat[j] == '<') {
+    if (i != 0) return 0;
+    j++;
+  }
+  for (;;) {
+    switch (pat[j]) {
+      case 0: MATCHEND = i; return 1;
+      case '>':
+        if (i != M.used) return 0;
+        MATCHEND = i;
+        return 1;
+      case '@': return STAR(i, pat, j);
+    }
+    if (!MATCH_CHAR(i, pat, j)) return 0;
+    j += PATSIZE(pat, j);
+  }
+}
+
+// Checks that the code is whole within its buffer and sets up the call's state. A code that is
+// not whole matches nothing.
+bool PREPARE(const LINE* lp, const char* pat) {
+  M.text = reinterpret_cast<const unsigned char*>(lp->text);
+  M.used = lp->used;
+  M.exact = SEARCH.exact != 0;
+  M.nrows = 0;
+  M.rowwords = M.used / 64 + 1;
+  for (int j = 0; j < NPATMAX;) {
+    const char code = pat[j];
+    if (code == 0) return true;
+    if (j + 1 >= NPATMAX) return false;
+    if (code == '@') {
+      M.FAILFROM[j] = NONE;
+      M.ROW[j] = -1;
+      const char e = pat[j + 1];
+      if (e != 'c' && e != '?' && e != '[' && e != '!') return false;
+      j++;
+      continue;
+    }
+    const int size = PATSIZE(pat, j);
+    if (size < 0 || j + size >= NPATMAX) return false;
+    if (code == '[' || code == '!') {  // every member whole within the class
+      int m = j + 2;
+      while (m < j + size) m += CODECHARLEN(static_cast<unsigned char>(pat[m]));
+      if (m != j + size) return false;
+    }
+    j += size;
+  }
+  return false;
+}
+
+void FOUND(LINE* lp, uint32_t s) {
+  MATCHP = lp;
+  MATCHO = s;
+  MATCHLEN = MATCHEND - s;
+}
+
+// The first character start from s on (s itself when it starts a character) where the pattern
+// can start: for a leading character, where the text holds its first byte.
+uint32_t SKIP(uint32_t s, const char* pat) {
+  const uint32_t st = CHARSTART(M.text, M.used, s);
+  if (st != s) s = st + CHARLEN(M.text + st, M.used - st);
+  if (pat[0] != 'c') return s;
+  const unsigned char c = static_cast<unsigned char>(pat[1]);
+  const unsigned char want = c == CODE_RAWBYTE ? static_cast<unsigned char>(pat[2]) : c;
+  unsigned char other = want;
+  if (!M.exact && want >= 'a' && want <= 'z') other = want - 32;
+  if (!M.exact && want >= 'A' && want <= 'Z') other = want + 32;
+  while (s < M.used) {
+    if (other == want) {
+      const void* p = std::memchr(M.text + s, want, M.used - s);
+      if (!p) return M.used;
+      s = static_cast<uint32_t>(static_cast<const unsigned char*>(p) - M.text);
+    } else {
+      while (s < M.used && M.text[s] != want && M.text[s] != other) s++;
+      if (s == M.used) return s;
+    }
+    if (CHARSTART(M.text, M.used, s) == s) return s;
+    s++;  // a byte inside a character starts nothing
+  }
+  return s;
+}
+
+}  // namespace
+
+int MATCHLINE(LINE* lp, unsigned i, const char* pat) {
+  if (!PREPARE(lp, pat)) return 0;
+  uint32_t s = 0;
+  if (pat[0] == '<') {
+    if (i != 0 || !AMATCH(0, pat, 0)) return 0;
+  } else {
+    if (i > M.used) return 0;
+    for (s = SKIP(i, pat); !AMATCH(s, pat, 0); s = SKIP(s + CHARLEN(M.text + s, M.used - s), pat))
+      if (s >= M.used) return 0;
+  }
+  FOUND(lp, s);
+  return !(MATCHLEN == 0 && s == M.used && lp->nextp == nullptr);
+}
+
+int REV_MATCHLINE(LINE* lp, int64_t n, const char* pat) {
+  if (n < 0 || !PREPARE(lp, pat)) return 0;
+  uint32_t s = n > M.used ? M.used : CHARSTART(M.text, M.used, static_cast<uint32_t>(n));
+  if (pat[0] == '<') {
+    if (!AMATCH(0, pat, 0)) return 0;
+    s = 0;
+  } else {
+    while (!AMATCH(s, pat, 0)) {
+      if (s == 0) return 0;
+      s = PREVCHAR(M.text, s);
+    }
+  }
+  FOUND(lp, s);
+  return 1;
+}
