@@ -1,0 +1,50 @@
+// Turns frames of cells into terminal output: each frame is written as the difference from what
+// the terminal already shows. Pure: give it screens, get bytes; nothing here touches a terminal.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/tty/color.h"
+
+namespace platform::tty {
+
+class OutputWriter {
+ public:
+  explicit OutputWriter(ColorMode colors) : colors_(colors) {}
+
+  // The next frame is drawn whole (after a resize, or when the screen may have been disturbed).
+  void invalidate() { whole_ = true; }
+
+  // The bytes that make the terminal show `screen` with the cursor as `cursor` asks. The
+  // terminal is assumed to be in the state the previous frames left it in, with autowrap off.
+  std::string frame(const Screen& screen, const Cursor& cursor);
+
+ private:
+  struct Pen {
+    uint32_t fg = 0, bg = 0;
+    uint8_t attrs = 0;
+    bool operator==(const Pen&) const = default;
+  };
+
+  void normalize_row(const Screen& screen, int y);
+  void draw_row(int y);
+  void move_to(int x, int y);
+  std::string horizontal(int from, int to) const;
+  void put(const Cell& c);
+  void set_pen(const Cell& c);
+  Pen pen_of(const Cell& c) const;
+
+  ColorMode colors_;
+  bool whole_ = true;
+  Screen shown_;            // what the terminal shows, cells normalised as they were written
+  std::vector<Cell> want_;  // the row being drawn, normalised
+  std::string out_;
+  int cx_ = -1, cy_ = -1;   // the terminal's cursor; -1 when not known
+  bool pen_known_ = false;
+  Pen pen_;
+  int cursor_visible_ = -1;  // -1 not known, else 0 or 1
+  int cursor_style_ = -1;    // the DECSCUSR parameter in force, -1 not known
+};
+
+}  // namespace platform::tty

@@ -1,0 +1,179 @@
+#include "platform/backend/tty/tty.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/backend/tty/input.h"
+#include "platform/backend/tty/osc.h"
+#include "platform/backend/tty/output.h"
+#include "platform/backend/tty/terminal.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_start = Clock::now();  // the program's start, near enough
+
+uint32_t ms_since_start() {
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count());
+}
+
+// A paste that stops arriving this long before its end mark is taken as it stands.
+constexpr uint32_t kPasteStall = 5000;
+
+class TtyBackend final : public Backend {
+ public:
+  TtyBackend(int in_fd, int out_fd, const tty::Caps& caps)
+      : in_fd_(in_fd), out_fd_(out_fd), caps_(caps), terminal_(in_fd, out_fd, caps),
+        writer_(caps.colors) {
+    if (!terminal_.size(width_, height_)) width_ = 80, height_ = 24;
+  }
+  ~TtyBackend() override {
+    write_out("\x1b]2;\x1b\\");  // the title stack, where there is none, keeps our title
+    terminal_.restore();
+  }
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void present(const Screen& screen, const Cursor& cursor) override;
+  bool poll(InputEvent& ev, int timeout_ms, std::string_view waiter) override;
+  uint32_t now_ms() override { return ms_since_start(); }
+  void beep() override { write_out("\a"); }
+  void set_title(std::string_view title) override { write_out(tty::title_sequence(title)); }
+  void offer_clipboard(std::string_view text) override {
+    if (caps_.clipboard) write_out(tty::clipboard_sequence(text));
+  }
+  void invalidate() override { writer_.invalidate(); }
+
+ private:
+  void write_out(std::string_view bytes);
+  void read_signals();
+  void read_input();
+
+  int in_fd_, out_fd_;
+  tty::Caps caps_;
+  tty::Terminal terminal_;
+  tty::OutputWriter writer_;
+  tty::Decoder decoder_;
+  int width_ = 80, height_ = 24;
+  bool resized_ = false, hung_up_ = false;
+  uint32_t last_byte_ms_ = 0;
+  Screen fitted_;
+};
+
+void TtyBackend::write_out(std::string_view bytes) {
+  while (!bytes.empty() && !hung_up_) {
+    const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{out_fd_, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    } else {
+      hung_up_ = true;  // the terminal is gone
+    }
+  }
+}
+
+void TtyBackend::present(const Screen& screen, const Cursor& cursor) {
+  const Screen* show = &screen;
+  if (screen.width != width_ || screen.height != height_) {
+    // The window system has not caught up with a resize yet: show what fits.
+    fitted_.resize(width_, height_);
+    for (int y = 0; y < std::min(height_, screen.height); ++y)
+      for (int x = 0; x < std::min(width_, screen.width); ++x) fitted_.at(x, y) = screen.at(x, y);
+    show = &fitted_;
+  }
+  write_out(writer_.frame(*show, cursor));
+}
+
+void TtyBackend::read_signals() {
+  char notes[64];
+  for (ssize_t n; (n = ::read(terminal_.signal_fd(), notes, sizeof notes)) > 0;) {
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (static_cast<tty::SignalNote>(notes[i])) {
+        case tty::SignalNote::Hangup: hung_up_ = true; break;
+        case tty::SignalNote::Continued: writer_.invalidate(); [[fallthrough]];
+        case tty::SignalNote::Resize: resized_ = true; break;
+      }
+    }
+  }
+}
+
+void TtyBackend::read_input() {
+  char buf[65536];
+  const ssize_t n = ::read(in_fd_, buf, sizeof buf);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buf, static_cast<size_t>(n)));
+    last_byte_ms_ = now_ms();
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    hung_up_ = true;
+  }
+}
+
+bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
+  const uint32_t start = now_ms();
+  for (;;) {
+    if (resized_) {
+      resized_ = false;
+      int w, h;
+      if (terminal_.size(w, h) && (w != width_ || h != height_)) {
+        width_ = w, height_ = h;
+        writer_.invalidate();
+      }
+      ev = InputEvent{};
+      ev.kind = InputEvent::Kind::Resize;
+      ev.width = width_;
+      ev.height = height_;
+      return true;
+    }
+    const uint32_t now = now_ms();
+    const uint32_t delay = decoder_.in_paste() ? kPasteStall : static_cast<uint32_t>(caps_.esc_delay_ms);
+    const bool idle = decoder_.waiting() && now - last_byte_ms_ >= delay;
+    if (decoder_.next(ev, idle)) return true;
+    if (hung_up_) {
+      ev = InputEvent{};
+      ev.kind = InputEvent::Kind::Hangup;
+      return true;
+    }
+    const uint32_t spent = now - start;
+    const bool expired = timeout_ms >= 0 && spent >= static_cast<uint32_t>(timeout_ms);
+    int wait = expired ? 0 : timeout_ms < 0 ? -1 : timeout_ms - static_cast<int>(spent);
+    if (decoder_.waiting() && !expired) {
+      const uint32_t due = last_byte_ms_ + delay;
+      const int left = due > now ? static_cast<int>(due - now) : 0;
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {terminal_.signal_fd(), POLLIN, 0}};
+    const int r = ::poll(fds, 2, wait);
+    if (r < 0 && errno != EINTR) hung_up_ = true;
+    if (r == 0 && expired) return false;
+    if (r <= 0) continue;
+    if (fds[1].revents & POLLIN) read_signals();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_input();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_tty_backend(int in_fd, int out_fd, const tty::Caps& caps) {
+  return std::make_unique<TtyBackend>(in_fd, out_fd, caps);
+}
+
+std::unique_ptr<Backend> make_tty_backend() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
+  return make_tty_backend(
+      STDIN_FILENO, STDOUT_FILENO,
+      tty::Caps::from_environment(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("KEL_TTY")));
+}
+
+}  // namespace platform
