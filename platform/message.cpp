@@ -38,9 +38,10 @@ void take_input(int timeout_ms, const char* waiter) {
   if (!has_backend()) return;
   InputEvent ev;
   std::string who = waiter ? waiter : "";
+  auto& raw = state().raw;
   if (backend().poll(ev, timeout_ms, who)) {
-    post_input(ev);
-    while (backend().poll(ev, 0, who)) post_input(ev);
+    raw.push_back(std::move(ev));
+    while (backend().poll(ev, 0, who)) raw.push_back(std::move(ev));
   }
 }
 
@@ -52,14 +53,22 @@ bool retrieve(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
     s.held_vk = 0;
     s.queue.push_back(s.release);
   }
-  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!matches(*it, hwnd, first, last)) continue;
-    *out = *it;
-    if (remove) {
-      s.queue.erase(it);
-      note_retrieved(*out);
+  // Input becomes messages only when its turn comes, so that the capture and the windows of
+  // that moment decide where it goes.
+  for (;;) {
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+      if (!matches(*it, hwnd, first, last)) continue;
+      *out = *it;
+      if (remove) {
+        s.queue.erase(it);
+        note_retrieved(*out);
+      }
+      return true;
     }
-    return true;
+    if (s.raw.empty()) break;
+    InputEvent ev = std::move(s.raw.front());
+    s.raw.pop_front();
+    post_input(ev);
   }
   if (s.quit) {
     *out = MSG{};

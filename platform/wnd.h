@@ -107,6 +107,7 @@ struct State {
   HWND desktop = 0;
   HWND focus = 0, active = 0, capture = 0;
   std::deque<MSG> queue;
+  std::deque<InputEvent> raw;  // input not yet made into messages: that waits until it is due
   bool quit = false;
   int quit_code = 0;
   std::vector<Timer> timers;

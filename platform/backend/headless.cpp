@@ -19,9 +19,11 @@ void HeadlessBackend::present(const Screen& screen, const Cursor& cursor) {
 }
 
 bool HeadlessBackend::poll(InputEvent& ev, int timeout_ms, std::string_view waiter) {
+  bool waited = false;
   for (;;) {
     if (script_.empty()) {
-      if (timeout_ms == 0) return false;
+      // Time that passed is something to look at: timers may be due now.
+      if (timeout_ms == 0 || waited) return false;
       // Time passes only as the script says: waiting on an empty script would never end.
       throw ScriptExhausted("the script has ended while " + std::string(waiter));
     }
@@ -42,6 +44,7 @@ bool HeadlessBackend::poll(InputEvent& ev, int timeout_ms, std::string_view wait
       return false;
     }
     clock_ += front.wait;
+    waited = true;
     if (timeout_ms > 0) {
       timeout_ms -= static_cast<int>(front.wait);
       script_.pop_front();
