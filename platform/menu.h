@@ -15,6 +15,26 @@ constexpr UINT MF_INSERT = 0x0000, MF_CHANGE = 0x0080, MF_APPEND = 0x0100, MF_DE
                MF_MENUBREAK = 0x0040, MF_UNHILITE = 0x0000, MF_HILITE = 0x0080,
                MF_SYSMENU = 0x2000, MF_HELP = 0x4000, MF_MOUSESELECT = 0x8000;
 
+// Items that stand for a window's boxes, for a maximised child whose caption has joined the
+// frame's menu bar:
+// - an item with MF_POPUP | MF_SYSMENU whose popup is a window's system menu (GetSystemMenu) is
+//   drawn "[■]" whatever its text; what is chosen from it goes to that window as WM_SYSCOMMAND
+//   with the item's id, and its WM_INITMENUPOPUP says "system menu" in the high word;
+// - an item with MF_SYSMENU and no MF_POPUP is a box drawn "[↕]" at the right end of the bar;
+//   choosing it sends WM_SYSCOMMAND with its id (SC_RESTORE) to the window whose system menu
+//   the bar holds, or to the bar's own window when the bar holds none.
+// A live window's system menu is never destroyed with a menu that holds it (DeleteMenu,
+// DestroyMenu, ModifyMenu): only its window ends it, by GetSystemMenu(hwnd, TRUE) or by being
+// destroyed. So the item may be taken off with RemoveMenu or DeleteMenu alike.
+//
+// Menu mode (Alt+letter, F10, Alt+Space, a click on the bar or on a system-menu box) sends the
+// window it started for WM_INITMENU (wParam: its menu bar, or its system menu when it has no
+// bar), WM_INITMENUPOPUP as each popup opens (wParam: the popup, lParam: MAKELONG(position in
+// the menu above, 1 for a system menu)), and WM_MENUSELECT as the highlight moves (wParam: the
+// item's id, or its popup for a popup item; lParam: MAKELONG(the item's flags, the menu); flags
+// 0xFFFF and menu 0 when menu mode ends). The choice is posted after menu mode has ended:
+// WM_COMMAND (wParam: the id, lParam: 0), or WM_SYSCOMMAND from a system menu.
+
 // A menu resource: items with text ("&File", "&Open...\tF3"), an id, flags, and for popups
 // their own items.
 struct MenuItemData {
@@ -51,9 +71,15 @@ DWORD CheckMenuItem(HMENU m, UINT item, UINT flags);
 BOOL ModifyMenu(HMENU m, UINT item, UINT flags, UINT new_id, const char* text);
 BOOL AppendMenu(HMENU m, UINT flags, UINT new_id, const char* text);
 BOOL InsertMenu(HMENU m, UINT item, UINT flags, UINT new_id, const char* text);
-BOOL DeleteMenu(HMENU m, UINT item, UINT flags);  // a missing item is no error
-BOOL RemoveMenu(HMENU m, UINT item, UINT flags);
-HMENU GetSystemMenu(HWND hwnd, BOOL revert);  // each window's own copy
+// A missing item is no error: TRUE, as the item is not there afterwards. A popup item's
+// menu is destroyed with it.
+BOOL DeleteMenu(HMENU m, UINT item, UINT flags);
+BOOL RemoveMenu(HMENU m, UINT item, UINT flags);  // keeps the popup
+// Each window's own copy, made on first use: &Restore, &Move, &Size, Mi&nimize, Ma&ximize,
+// a separator and &Close (Alt+F4; Ctrl+F4 for a child window, which also has a separator and
+// &Next, Ctrl+F6, SC_NEXTWINDOW). revert: the copy is dropped and 0 returned. Items the window
+// cannot do now are greyed each time the menu opens, before WM_INITMENUPOPUP.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL HiliteMenuItem(HWND hwnd, HMENU m, UINT item, UINT flags);
 
 // Accelerators: a virtual key (or a character) with the exact Shift/Ctrl/Alt state → a command.
@@ -68,6 +94,8 @@ HACCEL LoadAccelerators(HINSTANCE inst, uintptr_t id);
 HACCEL LoadAccelerators(HINSTANCE inst, const char* name);
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int n);
 BOOL DestroyAcceleratorTable(HACCEL h);
-// Turns a key message that the table knows into WM_COMMAND (WM_SYSCOMMAND for the system menu's
-// keys) for hwnd; TRUE when it did.
+// Turns a key message (WM_KEYDOWN, WM_SYSKEYDOWN; WM_CHAR, WM_SYSCHAR for entries without
+// FVIRTKEY) that the table knows into WM_COMMAND (wParam: the command, lParam: MAKELONG(0, 1)),
+// or WM_SYSCOMMAND when hwnd's system menu holds the command, sent to hwnd; TRUE when it did.
+// The command is sent whatever the state of a menu item with its id: the program checks.
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
