@@ -71,7 +71,7 @@ void OutputWriter::normalize_row(const Screen& screen, int y) {
     }
     // A narrow cell; whatever does not fit one column gets a stand-in, so the row stays aligned.
     c.width = 1;
-    if (c.ch == 0 || screen.at(x, y).width == 0) {
+    if (screen.at(x, y).width == 0) {
       c.ch = U' ';  // the right half of a wide character that is not there
       marks[0] = marks[1] = 0;
     } else if (cols == 1) {

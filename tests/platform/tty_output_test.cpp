@@ -1,0 +1,307 @@
+// The output writer, checked through a terminal emulator: the bytes it writes, played into
+// libvterm, must give the cells of the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/backend/tty/color.h"
+#include "platform/backend/tty/glyph.h"
+#include "platform/backend/tty/osc.h"
+#include "platform/backend/tty/output.h"
+#include "platform/window.h"
+#include "tests/platform/tty_describe.h"
+#include "tests/platform/tty_emulator.h"
+
+namespace {
+
+using platform::Cell;
+using platform::Cursor;
+using platform::CursorShape;
+using platform::Screen;
+using platform::tty::ColorMode;
+using platform::tty::OutputWriter;
+using tty_test::Emulator;
+
+// Writes UTF-8 text from (x, y) as the window system would: wide characters take two cells,
+// combining marks join the cell before.
+void put(Screen& s, int x, int y, std::string_view text, uint32_t fg = 0x000000,
+         uint32_t bg = 0xFFFFFF, uint8_t attrs = 0) {
+  while (!text.empty() && x < s.width) {
+    char32_t c;
+    size_t len = platform::tty::decode_utf8(text, c);
+    text.remove_prefix(len ? len : text.size());
+    if (platform::tty::is_combining(c) && x > 0) {
+      Cell& base = s.at(x - 1, y).width == 0 ? s.at(x - 2, y) : s.at(x - 1, y);
+      (base.marks[0] ? base.marks[1] : base.marks[0]) = c;
+      continue;
+    }
+    Cell cell;
+    cell.ch = c;
+    cell.fg = fg, cell.bg = bg, cell.attrs = attrs;
+    if (platform::tty::columns(c) == 2 && x + 1 >= s.width) {
+      cell.ch = U' ';  // no room for both halves
+      s.at(x++, y) = cell;
+    } else if (platform::tty::columns(c) == 2) {
+      cell.width = 2;
+      s.at(x, y) = cell;
+      cell.ch = 0;
+      cell.width = 0;
+      s.at(x + 1, y) = cell;
+      x += 2;
+    } else {
+      s.at(x++, y) = cell;
+    }
+  }
+}
+
+void fill(Screen& s, uint32_t bg) {
+  for (Cell& c : s.cells) c = Cell{U' ', {0, 0}, 1, 0, 0x000000, bg};
+}
+
+// What the emulator shows at each cell must be what the frame holds.
+void expect_shows(const Emulator& emu, const Screen& s, ColorMode mode, const std::string& when) {
+  using platform::tty::terminal_color;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const Cell& want = s.at(x, y);
+      const tty_test::ShownCell got = emu.cell(x, y);
+      const std::string where = when + " at " + std::to_string(x) + "," + std::to_string(y);
+      if (want.width == 0) {
+        EXPECT_EQ(got.width, 0) << where;
+        continue;
+      }
+      std::string text;
+      platform::tty::append_utf8(text, want.ch);
+      for (char32_t m : want.marks)
+        if (m) platform::tty::append_utf8(text, m);
+      if (text == " ") {
+        // A blank shows only its background (and underline or reverse, if it has them).
+        EXPECT_TRUE(got.text.empty() || got.text == " ") << where << ": " << got.text;
+      } else {
+        ASSERT_EQ(got.text, text) << where;
+        EXPECT_EQ(got.fg, terminal_color(want.fg, mode)) << where;
+        EXPECT_EQ(got.fg_indexed, mode != ColorMode::Direct) << where;
+        EXPECT_EQ(got.bold, (want.attrs & ATTR_BOLD) != 0) << where;
+      }
+      EXPECT_EQ(got.width, want.width) << where;
+      EXPECT_EQ(got.bg, terminal_color(want.bg, mode)) << where;
+      EXPECT_EQ(got.underline, (want.attrs & ATTR_UNDERLINE) != 0) << where;
+      EXPECT_EQ(got.reverse, (want.attrs & ATTR_REVERSE) != 0) << where;
+    }
+}
+
+Screen sample_screen(int w, int h) {
+  Screen s;
+  s.resize(w, h);
+  fill(s, 0xC0C0C0);
+  put(s, 0, 0, " File  Edit  Search ", 0x000000, 0xFFFFFF);
+  put(s, 2, 2, "\xe2\x94\x8c\xe2\x94\x80 a.c \xe2\x94\x80\xe2\x94\x90", 0xFFFFFF, 0x000080, ATTR_BOLD);
+  put(s, 3, 3, "int main(void) { return 0; }", 0x000000, 0xFFFFFF);
+  put(s, 3, 4, "\xe4\xb8\xad\xe6\x96\x87 wide, cafe\xcc\x81 marked", 0x800000, 0xFFFFFF);
+  put(s, 3, 5, "selected", 0xFFFFFF, 0x000000, ATTR_REVERSE);
+  put(s, 3, 6, "underlined", 0x008000, 0xFFFF00, ATTR_UNDERLINE | ATTR_BOLD);
+  put(s, 0, h - 1, std::string(static_cast<size_t>(w), ' '), 0x000000, 0x008080);
+  put(s, 1, h - 1, "Ln 1 Col 1", 0xFFFFFF, 0x008080);
+  return s;
+}
+
+class TtyOutputModes : public ::testing::TestWithParam<ColorMode> {};
+
+TEST_P(TtyOutputModes, AFrameReplaysAsItsCells) {
+  Emulator emu(40, 10);
+  OutputWriter w(GetParam());
+  const Screen s = sample_screen(40, 10);
+  emu.feed(w.frame(s, Cursor{}));
+  expect_shows(emu, s, GetParam(), "first frame");
+}
+
+// Random edits, frame after frame: each diff, played onto what the previous ones left, must
+// give the new frame. Wide characters land on narrow ones and halves of other wide ones.
+TEST_P(TtyOutputModes, SuccessiveDiffsKeepTheScreenRight) {
+  const int W = 30, H = 8;
+  Emulator emu(W, H);
+  OutputWriter w(GetParam());
+  Screen s = sample_screen(W, H);
+  emu.feed(w.frame(s, Cursor{}));
+  const char* pieces[] = {"x", "ab", "\xe4\xb8\xad", "\xe5\xad\x97\xe5\xad\x97", " ", "   ",
+                          "e\xcc\x81", "\xe2\x94\x82", "zz top"};
+  const uint32_t colors[] = {0x000000, 0xFFFFFF, 0x800000, 0x00FF00, 0x123456, 0xC0C0C0};
+  uint32_t seed = 12345;
+  auto rnd = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int edits = 1 + rnd(4); edits > 0; --edits) {
+      const int x = static_cast<int>(rnd(W)), y = static_cast<int>(rnd(H));
+      // Writing over half of a wide character breaks it, as it would in the window system.
+      if (s.at(x, y).width == 0 && x > 0) s.at(x - 1, y) = Cell{U' ', {0, 0}, 1, 0, 0, 0xC0C0C0};
+      put(s, x, y, pieces[rnd(std::size(pieces))], colors[rnd(6)], colors[rnd(6)],
+          static_cast<uint8_t>(rnd(8)));
+      for (int i = 0; i < W; ++i)  // and a wide character's lost right half is blank
+        if (s.at(i, y).width == 2 && (i + 1 >= W || s.at(i + 1, y).width != 0))
+          s.at(i, y) = Cell{U' ', {0, 0}, 1, 0, 0, 0xC0C0C0};
+        else if (s.at(i, y).width == 0 && (i == 0 || s.at(i - 1, y).width != 2))
+          s.at(i, y) = Cell{U' ', {0, 0}, 1, 0, 0, 0xC0C0C0};
+    }
+    if (rnd(5) == 0) put(s, 0, static_cast<int>(rnd(H)), std::string(W, ' '), 0, colors[rnd(6)]);
+    Cursor c;
+    c.visible = rnd(2);
+    c.x = static_cast<int>(rnd(W));
+    c.y = static_cast<int>(rnd(H));
+    emu.feed(w.frame(s, c));
+    expect_shows(emu, s, GetParam(), "frame " + std::to_string(frame));
+    if (c.visible) {
+      int cx, cy;
+      emu.cursor(cx, cy);
+      ASSERT_EQ(cx, c.x) << "frame " << frame;
+      ASSERT_EQ(cy, c.y) << "frame " << frame;
+    }
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colors, TtyOutputModes,
+                         ::testing::Values(ColorMode::Direct, ColorMode::Palette256,
+                                           ColorMode::Basic16));
+
+TEST(TtyOutput, OnlyWhatChangedIsSent) {
+  OutputWriter w(ColorMode::Direct);
+  Screen s = sample_screen(80, 25);
+  Cursor c;
+  c.visible = true;
+  c.x = 10, c.y = 3;
+  w.frame(s, c);
+  EXPECT_EQ(w.frame(s, c), "") << "an unchanged frame sends nothing";
+  put(s, 10, 3, "X");  // a typed character, and the caret one to the right
+  c.x = 11;
+  w.frame(s, c);
+  put(s, 11, 3, "Y");  // the next one: the pen is in force, the cursor in place
+  c.x = 12;
+  EXPECT_EQ(tty_test::printable_bytes(w.frame(s, c)), "Y");
+  put(s, 20, 3, "Z");  // one further on the row: a short move, then back to the caret
+  EXPECT_EQ(tty_test::printable_bytes(w.frame(s, c)), "\\e[8CZ\\e[9D");
+  put(s, 12, 4, "W");  // on the next row, under the caret
+  EXPECT_EQ(tty_test::printable_bytes(w.frame(s, c)), "\\x0aW\\e[A\\x08");
+}
+
+TEST(TtyOutput, InvalidateRedrawsADisturbedScreen) {
+  Emulator emu(40, 10);
+  OutputWriter w(ColorMode::Direct);
+  const Screen s = sample_screen(40, 10);
+  emu.feed(w.frame(s, Cursor{}));
+  emu.feed("\x1b[0m\x1b[2Jnoise");  // something else wrote to the terminal
+  w.invalidate();
+  emu.feed(w.frame(s, Cursor{}));
+  expect_shows(emu, s, ColorMode::Direct, "after invalidate");
+}
+
+TEST(TtyOutput, ControlCharactersShowAsStandIns) {
+  Emulator emu(40, 4);
+  OutputWriter w(ColorMode::Direct);
+  Screen s = sample_screen(40, 4);
+  emu.feed(w.frame(s, Cursor{}));
+  const std::string before = emu.row(1, 40);
+  // A file's text that tries to clear the screen, ring, set a title, and a C1 CSI.
+  Screen hostile = s;
+  const char32_t text[] = {0x1b, '[', '2', 'J', 0x07, 0x1b, ']', '2', ';', 'x', 0x9b, 0x7f, 0x00};
+  for (int i = 0; i < 13; ++i) hostile.at(i, 2).ch = text[i];
+  const std::string bytes = w.frame(hostile, Cursor{});
+  emu.feed(bytes);
+  EXPECT_EQ(emu.row(1, 40), before) << "the screen was not cleared";
+  EXPECT_EQ(emu.row(2, 40).substr(0, 25),
+            "\xe2\x90\x9b[2J\xe2\x90\x87\xe2\x90\x9b]2;x\xef\xbf\xbd\xe2\x90\xa1\xe2\x90\x80");
+  EXPECT_EQ(emu.bells, 0);
+  EXPECT_EQ(emu.title, "");
+  // The writer's own sequences are the only ESCs: the same frame with plain letters there
+  // takes exactly as many.
+  Screen plain = s;
+  OutputWriter w2(ColorMode::Direct);
+  w2.frame(s, Cursor{});
+  for (int i = 0; i < 13; ++i) plain.at(i, 2).ch = U'x';
+  const std::string plain_bytes = w2.frame(plain, Cursor{});
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x1b'),
+            std::count(plain_bytes.begin(), plain_bytes.end(), '\x1b'));
+  for (unsigned char b : bytes) EXPECT_FALSE(b < 0x20 && b != 0x1b && b != '\r' && b != '\n' && b != '\b');
+}
+
+TEST(TtyOutput, MisshapenCellsKeepTheRowAligned) {
+  Emulator emu(20, 2);
+  OutputWriter w(ColorMode::Direct);
+  Screen s;
+  s.resize(20, 2);
+  put(s, 0, 0, "abcdefghij");
+  s.at(1, 0) = Cell{0x4E2D, {0, 0}, 2, 0, 0, 0xFFFFFF};  // wide, but no right half follows
+  s.at(3, 0) = Cell{0, {0, 0}, 0, 0, 0, 0xFFFFFF};       // a right half with no left
+  s.at(5, 0) = Cell{0x4E2D, {0, 0}, 1, 0, 0, 0xFFFFFF};  // a wide character in one cell
+  s.at(7, 0) = Cell{0x0301, {0, 0}, 1, 0, 0, 0xFFFFFF};  // a mark on its own
+  s.at(8, 0) = Cell{U'i', {0x41, 0x0300}, 1, 0, 0, 0xFFFFFF};  // a letter is no mark
+  emu.feed(w.frame(s, Cursor{}));
+  for (int x : {0, 2, 4, 6, 9}) EXPECT_EQ(emu.cell(x, 0).text, std::string(1, "abcdefghij"[x])) << x;
+  EXPECT_EQ(emu.cell(8, 0).text, "i\xcc\x80");
+}
+
+TEST(TtyOutput, CursorTakesTheCaretsShape) {
+  struct Case {
+    CursorShape shape;
+    bool blink;
+    int vterm_shape;
+  } cases[] = {
+      {CursorShape::Block, true, VTERM_PROP_CURSORSHAPE_BLOCK},
+      {CursorShape::Underline, false, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+      {CursorShape::Bar, true, VTERM_PROP_CURSORSHAPE_BAR_LEFT},
+      {CursorShape::Block, false, VTERM_PROP_CURSORSHAPE_BLOCK},
+  };
+  Emulator emu(20, 5);
+  OutputWriter w(ColorMode::Direct);
+  Screen s;
+  s.resize(20, 5);
+  for (const Case& c : cases) {
+    Cursor cur;
+    cur.visible = true;
+    cur.x = 7, cur.y = 2;
+    cur.shape = c.shape;
+    cur.blink = c.blink;
+    emu.feed(w.frame(s, cur));
+    EXPECT_TRUE(emu.cursor_visible);
+    EXPECT_EQ(emu.cursor_shape, c.vterm_shape);
+    EXPECT_EQ(emu.cursor_blink, c.blink);
+    int x, y;
+    emu.cursor(x, y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 2);
+    cur.visible = false;
+    emu.feed(w.frame(s, cur));
+    EXPECT_FALSE(emu.cursor_visible);
+  }
+}
+
+TEST(TtyOutput, ANewSizeIsDrawnWhole) {
+  OutputWriter w(ColorMode::Palette256);
+  Emulator small(30, 6);
+  small.feed(w.frame(sample_screen(30, 6), Cursor{}));
+  Emulator large(50, 12);
+  const Screen s = sample_screen(50, 12);
+  large.feed(w.frame(s, Cursor{}));
+  expect_shows(large, s, ColorMode::Palette256, "after resize");
+}
+
+TEST(TtyOutput, TitleIsMadePrintable) {
+  Emulator emu(20, 3);
+  emu.feed(platform::tty::title_sequence("a.c\x1b]2;pwned\x07\x1b\\ \xc2\x9c" "end\xff"));
+  EXPECT_EQ(emu.title, "a.c\xe2\x90\x9b]2;pwned\xe2\x90\x87\xe2\x90\x9b\\ \xef\xbf\xbd" "end\xef\xbf\xbd");
+  emu.feed("z");  // the title command ended where it should
+  EXPECT_EQ(emu.cell(0, 0).text, "z");
+}
+
+TEST(TtyOutput, ClipboardIsBase64) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+      {"foobar", "Zm9vYmFy"}, {std::string("\xff\x00\x80", 3), "/wCA"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(platform::tty::base64(in), out);
+  EXPECT_EQ(platform::tty::clipboard_sequence("hi"), "\x1b]52;c;aGk=\x1b\\");
+  EXPECT_EQ(platform::tty::clipboard_sequence(std::string(2 << 20, 'x')), "");
+}
+
+}  // namespace
