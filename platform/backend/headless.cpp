@@ -28,6 +28,11 @@ bool HeadlessBackend::poll(InputEvent& ev, int timeout_ms, std::string_view wait
       throw ScriptExhausted("the script has ended while " + std::string(waiter));
     }
     Step& front = script_.front();
+    if (front.is_mark) {
+      script_.pop_front();
+      if (on_screen) on_screen();
+      continue;
+    }
     if (!front.is_wait) {
       ev = std::move(front.ev);
       script_.pop_front();
@@ -125,6 +130,12 @@ void HeadlessBackend::wait(uint32_t ms) {
   Step s;
   s.is_wait = true;
   s.wait = ms;
+  script_.push_back(std::move(s));
+}
+
+void HeadlessBackend::screen_mark() {
+  Step s;
+  s.is_mark = true;
   script_.push_back(std::move(s));
 }
 

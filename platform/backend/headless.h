@@ -1,6 +1,7 @@
 // The headless backend: a screen of a chosen size, input from a script, a virtual clock.
 #pragma once
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class HeadlessBackend : public Backend {
   void wait(uint32_t ms);                      // the clock moves on by ms when reached
   void resize(int w, int h);
   void hangup();
+  // When the script reaches this point, on_screen is called (kel --headless prints the screen).
+  void screen_mark();
+  std::function<void()> on_screen;
   // Answers for the next message boxes, in order (IDOK, IDYES, …).
   void answer(int id) { answers.push_back(id); }
   bool script_empty() const { return script_.empty(); }
@@ -73,6 +77,7 @@ class HeadlessBackend : public Backend {
     InputEvent ev;
     uint32_t wait = 0;  // a wait step when ev is unused
     bool is_wait = false;
+    bool is_mark = false;
   };
   std::deque<Step> script_;
   int width_, height_;

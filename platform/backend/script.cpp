@@ -30,63 +30,85 @@ std::string unescape(const std::string& s) {
   return out;
 }
 
+// One bracketed step; false when it is not one.
+bool action(HeadlessBackend& hb, const std::string& step) {
+  std::istringstream args(step);
+  std::string cmd;
+  args >> cmd;
+  if (cmd == "wait") {
+    long ms;
+    if (!(args >> ms) || ms < 0) return false;
+    hb.wait(static_cast<uint32_t>(ms));
+  } else if (cmd == "screen") {
+    hb.screen_mark();
+  } else if (cmd == "click" || cmd == "dblclick") {
+    int x, y;
+    if (!(args >> x >> y)) return false;
+    hb.click(x, y);
+    if (cmd == "dblclick") hb.click(x, y);
+  } else if (cmd == "drag") {
+    int x0, y0, x1, y1;
+    if (!(args >> x0 >> y0 >> x1 >> y1)) return false;
+    hb.drag(x0, y0, x1, y1);
+  } else if (cmd == "wheel") {
+    std::string dir;
+    int x, y;
+    if (!(args >> dir >> x >> y) || (dir != "up" && dir != "down")) return false;
+    hb.mouse(dir == "up" ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, x, y);
+  } else if (cmd == "paste") {
+    hb.paste(unescape(step.size() > 6 ? step.substr(6) : ""));
+  } else if (cmd == "answer") {
+    std::string w;
+    args >> w;
+    int id = answer_id(w);
+    if (!id) return false;
+    hb.answer(id);
+  } else if (cmd == "resize") {
+    int w, h;
+    if (!(args >> w >> h) || w < 1 || h < 1) return false;
+    hb.resize(w, h);
+  } else if (cmd == "hangup") {
+    hb.hangup();
+  } else {
+    KeyEvent k;
+    if (!parse_key_name(step, k)) return false;
+    hb.key(step);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool load_script(HeadlessBackend& hb, std::istream& in, std::string& error) {
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    size_t sp = line.find(' ');
-    std::string cmd = line.substr(0, sp);
-    std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
-    std::istringstream args(rest);
-    auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(n) + ": " + why + ": " + line;
-      return false;
-    };
-    if (cmd == "key") {
-      KeyEvent k;
-      if (!parse_key_name(rest, k)) return fail("not a key name");
-      hb.key(rest);
-    } else if (cmd == "type") {
-      hb.type(unescape(rest));
-    } else if (cmd == "paste") {
-      hb.paste(unescape(rest));
-    } else if (cmd == "click" || cmd == "dblclick") {
-      int x, y;
-      if (!(args >> x >> y)) return fail("needs X Y");
-      hb.click(x, y);
-      if (cmd == "dblclick") hb.click(x, y);
-    } else if (cmd == "drag") {
-      int x0, y0, x1, y1;
-      if (!(args >> x0 >> y0 >> x1 >> y1)) return fail("needs X0 Y0 X1 Y1");
-      hb.drag(x0, y0, x1, y1);
-    } else if (cmd == "wheel") {
-      std::string dir;
-      int x, y;
-      if (!(args >> dir >> x >> y) || (dir != "up" && dir != "down")) return fail("needs up|down X Y");
-      hb.mouse(dir == "up" ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, x, y);
-    } else if (cmd == "wait") {
-      long ms;
-      if (!(args >> ms) || ms < 0) return fail("needs milliseconds");
-      hb.wait(static_cast<uint32_t>(ms));
-    } else if (cmd == "resize") {
-      int w, h;
-      if (!(args >> w >> h) || w < 1 || h < 1) return fail("needs W H");
-      hb.resize(w, h);
-    } else if (cmd == "answer") {
-      int id = answer_id(rest);
-      if (!id) return fail("not an answer");
-      hb.answer(id);
-    } else if (cmd == "hangup") {
-      hb.hangup();
-    } else {
-      return fail("unknown step");
+bool load_script(HeadlessBackend& hb, const std::string& s, std::string& error) {
+  std::string text;
+  auto flush_text = [&] {
+    if (!text.empty()) hb.type(text);
+    text.clear();
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '<') {
+      text += s[i];
+      continue;
     }
+    if (i + 1 < s.size() && s[i + 1] == '<') {
+      text += '<';
+      ++i;
+      continue;
+    }
+    size_t end = s.find('>', i + 2);  // "<>>" names the > key
+    if (end == std::string::npos) {
+      error = "no closing > for the step at offset " + std::to_string(i);
+      return false;
+    }
+    flush_text();
+    std::string step = s.substr(i + 1, end - i - 1);
+    if (!action(hb, step)) {
+      error = "not a key or action: <" + step + ">";
+      return false;
+    }
+    i = end;
   }
+  flush_text();
   return true;
 }
 

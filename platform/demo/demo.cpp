@@ -1,9 +1,8 @@
 // A small program of the window system: a frame with two overlapping child windows, each with a
 // caption, a scroll bar and a caret; typed text goes into the focused one, Tab moves the focus,
-// the scroll bar scrolls. In a terminal it runs there; `--headless SCRIPT` runs a key script and
-// prints the screen.
+// the scroll bar scrolls. In a terminal it runs there; `--headless SCRIPT` runs a key script (see
+// platform/backend/script.h) and prints the screen.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -188,10 +187,9 @@ int main(int argc, char** argv) {
   b.lines = {"Type here; 漢字 and é work.", ""};
   if (argc == 3 && std::string(argv[1]) == "--headless") {
     auto& hb = platform::use_headless(80, 25);
-    std::ifstream in(argv[2]);
     std::string err;
-    if (!in || !platform::load_script(hb, in, err)) {
-      std::fprintf(stderr, "kel-demo: %s\n", in ? err.c_str() : "cannot read the script");
+    if (!platform::load_script(hb, argv[2], err)) {
+      std::fprintf(stderr, "kel-demo: %s\n", err.c_str());
       return 2;
     }
     make_windows(&a, &b);
