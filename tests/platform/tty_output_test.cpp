@@ -26,6 +26,7 @@ using tty_test::Emulator;
 // combining marks join the cell before.
 void put(Screen& s, int x, int y, std::string_view text, uint32_t fg = 0x000000,
          uint32_t bg = 0xFFFFFF, uint8_t attrs = 0) {
+  if (y < 0 || y >= s.height) return;
   while (!text.empty() && x < s.width) {
     char32_t c;
     size_t len = platform::tty::decode_utf8(text, c);

@@ -63,13 +63,16 @@ class TtyBackend final : public Backend {
   tty::OutputWriter writer_;
   tty::Decoder decoder_;
   int width_ = 80, height_ = 24;
-  bool resized_ = false, hung_up_ = false;
+  bool resized_ = false;
+  bool ending_ = false;  // hang-up or terminate came: the program should end
+  bool gone_ = false;    // the terminal answers no more
+  bool gone_told_ = false;
   uint32_t last_byte_ms_ = 0;
   Screen fitted_;
 };
 
 void TtyBackend::write_out(std::string_view bytes) {
-  while (!bytes.empty() && !hung_up_) {
+  while (!bytes.empty() && !gone_) {
     const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
@@ -79,7 +82,7 @@ void TtyBackend::write_out(std::string_view bytes) {
       pollfd p{out_fd_, POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
-      hung_up_ = true;  // the terminal is gone
+      gone_ = true;
     }
   }
 }
@@ -101,7 +104,7 @@ void TtyBackend::read_signals() {
   for (ssize_t n; (n = ::read(terminal_.signal_fd(), notes, sizeof notes)) > 0;) {
     for (ssize_t i = 0; i < n; ++i) {
       switch (static_cast<tty::SignalNote>(notes[i])) {
-        case tty::SignalNote::Hangup: hung_up_ = true; break;
+        case tty::SignalNote::Hangup: ending_ = true; break;
         case tty::SignalNote::Continued: writer_.invalidate(); [[fallthrough]];
         case tty::SignalNote::Resize: resized_ = true; break;
       }
@@ -116,7 +119,7 @@ void TtyBackend::read_input() {
     decoder_.feed(std::string_view(buf, static_cast<size_t>(n)));
     last_byte_ms_ = now_ms();
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    hung_up_ = true;
+    gone_ = true;
   }
 }
 
@@ -140,7 +143,10 @@ bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
     const uint32_t delay = decoder_.in_paste() ? kPasteStall : static_cast<uint32_t>(caps_.esc_delay_ms);
     const bool idle = decoder_.waiting() && now - last_byte_ms_ >= delay;
     if (decoder_.next(ev, idle)) return true;
-    if (hung_up_) {
+    if (ending_ || (gone_ && !gone_told_)) {
+      // Once for each signal, once for the terminal going: the program ends in its own time.
+      ending_ = false;
+      gone_told_ = gone_;
       ev = InputEvent{};
       ev.kind = InputEvent::Kind::Hangup;
       return true;
@@ -153,9 +159,9 @@ bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
       const int left = due > now ? static_cast<int>(due - now) : 0;
       wait = wait < 0 ? left : std::min(wait, left);
     }
-    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {terminal_.signal_fd(), POLLIN, 0}};
+    pollfd fds[2] = {{gone_ ? -1 : in_fd_, POLLIN, 0}, {terminal_.signal_fd(), POLLIN, 0}};
     const int r = ::poll(fds, 2, wait);
-    if (r < 0 && errno != EINTR) hung_up_ = true;
+    if (r < 0 && errno != EINTR) gone_ = true;
     if (r == 0 && expired) return false;
     if (r <= 0) continue;
     if (fds[1].revents & POLLIN) read_signals();
