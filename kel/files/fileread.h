@@ -1,0 +1,22 @@
+// Reading files into buffers.
+#pragma once
+#include "kel/kel.h"
+
+// The size of a read chunk; a chunk grows when one line does not fit.
+constexpr uint32_t READCHUNK = 32768;
+
+// Reads the file into the new buffer b (no lines yet): its lines point into the chunks read
+// into b's heap. Sets firstp, nlines, lineend and lockfh (the open file, with the setting
+// locking); 1 on success, 0 when the file cannot be opened (missing, or locked elsewhere), read
+// or held in memory (no message: the caller reports).
+int READFILE(BUFFER* b, const char* path);
+
+// Reads b's file again, into fresh storage: on failure b keeps its text. On success the undo
+// store is empty, b is unmodified and every view of b stands at its start with no block.
+int REREAD_BUFFER(BUFFER* b);
+
+// Inserts the file's text at CURWP's cursor, a line break at every line end (as READFILE
+// splits); gives the units inserted, a byte or a line break each; 0 when it cannot be read.
+// Stops at the first insertion refused (read-only, no memory, too long a line), so that the
+// count is what the buffer holds.
+unsigned long INSERT_FILE(const char* path);
