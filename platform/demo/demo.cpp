@@ -68,6 +68,9 @@ LRESULT PaneProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_LBUTTONDOWN: SetFocus(h); return 0;
+    case WM_KEYDOWN:
+      if (wp == VK_ESCAPE) DestroyWindow(GetParent(h));
+      return 0;
     case WM_CHAR: {
       Pane& p = pane_of(h);
       if (wp == '\t') {
