@@ -37,6 +37,14 @@ struct FREECHUNK {
   FREECHUNK* nextp;
   uint32_t size;
 };
+// The free chunks, in lists by size so that no request walks past chunks too small for it:
+// 16 bytes a step up to 1024, then a power of two a step.
+constexpr int NFREELISTS = 64 + 22;
+struct FREELISTS {
+  std::array<FREECHUNK*, NFREELISTS> heads{};
+  uint64_t nonempty[2] = {0, 0};  // a bit for every list that holds a chunk
+  bool empty() const { return !nonempty[0] && !nonempty[1]; }
+};
 
 struct UNDORECORD;  // an undo record, carved from the heap by the undo module
 
@@ -61,7 +69,7 @@ struct BUFFER {
   std::string fname;  // full path; empty for an untitled buffer
   uint16_t untitled = 0;  // n of Untitled-n
   HEAPCHAIN heapp;  // the newest block of the private heap
-  FREECHUNK* freep = nullptr;  // the first free chunk of the private heap
+  FREELISTS freep;  // the free chunks of the private heap
   uint16_t tabsize = 0;
   uint16_t rmargin = 0;
   uint16_t cmdstamp = 0;

@@ -1,4 +1,4 @@
-// The private heap: a pointer bump in the newest block, or a first fit from the free list.
+// The private heap: a pointer bump in the newest block, or a fit from the free lists.
 // Allocations have no header; the caller gives back the size it asked for.
 #include "kel/core/memory.h"
 
@@ -15,6 +15,52 @@ char* DATA(HEAPBLOCK* h) { return reinterpret_cast<char*>(h + 1); }
 uint64_t GRANULES(uint32_t n) {
   uint64_t m = std::max<uint32_t>(n, 1);
   return (m + HEAPALIGN - 1) / HEAPALIGN * HEAPALIGN;
+}
+
+// The list for chunks of s bytes.
+int LIST(uint64_t s) {
+  if (s < 1024) return static_cast<int>(s / 16);
+  int log2 = 63 - __builtin_clzll(s);
+  return std::min(64 + log2 - 10, NFREELISTS - 1);
+}
+
+void MARK(FREELISTS& f, int i) {
+  if (f.heads[i])
+    f.nonempty[i / 64] |= uint64_t{1} << (i % 64);
+  else
+    f.nonempty[i / 64] &= ~(uint64_t{1} << (i % 64));
+}
+
+// The first list from i on that holds a chunk, or -1.
+int FIRST_FROM(const FREELISTS& f, int i) {
+  for (int w = i / 64; w < 2; ++w) {
+    uint64_t bits = f.nonempty[w];
+    if (w == i / 64) bits &= ~uint64_t{0} << (i % 64);
+    if (bits) return w * 64 + __builtin_ctzll(bits);
+  }
+  return -1;
+}
+
+// A chunk of at least m bytes from the free lists, or null. Only the list that m falls in
+// may hold chunks too small for it, and only a few of those are looked at; every chunk of a
+// later list is big enough.
+FREECHUNK* TAKE(FREELISTS& f, uint32_t m) {
+  int i = LIST(m);
+  FREECHUNK** pp = &f.heads[i];
+  for (int looked = 0; *pp && looked < 8; ++looked, pp = &(*pp)->nextp) {
+    if ((*pp)->size >= m) {
+      FREECHUNK* c = *pp;
+      *pp = c->nextp;
+      MARK(f, i);
+      return c;
+    }
+  }
+  int j = i + 1 < NFREELISTS ? FIRST_FROM(f, i + 1) : -1;
+  if (j < 0) return nullptr;
+  FREECHUNK* c = f.heads[j];
+  f.heads[j] = c->nextp;
+  MARK(f, j);
+  return c;
 }
 
 }  // namespace
@@ -36,10 +82,7 @@ void* XALLOC(BUFFER* b, uint32_t n) {
 
   // A chunk given back is used from its start, which is aligned; its size need not be a
   // multiple of the granule, so it may serve a request it holds only just.
-  for (FREECHUNK** pp = &b->freep; *pp; pp = &(*pp)->nextp) {
-    FREECHUNK* c = *pp;
-    if (c->size < std::max<uint32_t>(n, 1)) continue;
-    *pp = c->nextp;
+  if (FREECHUNK* c = TAKE(b->freep, std::max<uint32_t>(n, 1))) {
     if (c->size > need) XFREE(b, reinterpret_cast<char*>(c) + need, c->size - static_cast<uint32_t>(need));
     return c;
   }
@@ -77,12 +120,14 @@ void XFREE(BUFFER* b, void* p, uint32_t n) {
   if (end <= start || end - start < sizeof(FREECHUNK)) return;
   auto* c = reinterpret_cast<FREECHUNK*>(start);
   c->size = static_cast<uint32_t>(end - start);
-  c->nextp = b->freep;
-  b->freep = c;
+  int i = LIST(c->size);
+  c->nextp = b->freep.heads[i];
+  b->freep.heads[i] = c;
+  MARK(b->freep, i);
 }
 
 int FREEPRIVATEHEAP(BUFFER* b) {
   b->heapp.reset();
-  b->freep = nullptr;
+  b->freep = FREELISTS{};
   return 1;
 }

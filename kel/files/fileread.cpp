@@ -13,6 +13,9 @@
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 
+// Big enough that a read costs little beside the splitting, small beside a big file.
+uint32_t NREADCHUNK = 1 << 20;
+
 namespace {
 
 constexpr int KIND_UNKNOWN = -1;
@@ -118,7 +121,7 @@ struct Reader {
     if (empty) return EMPTY_LINE();
 
     uint64_t unread = static_cast<uint64_t>(len);
-    uint64_t cap = READCHUNK;
+    uint64_t cap = NREADCHUNK;
     char* carry = nullptr;  // the start of the cut-off line, read already
     uint32_t t = 0;         // its length
     uint32_t carry_chunk = 0;  // when the carry is a whole chunk: that chunk's size
@@ -154,7 +157,7 @@ struct Reader {
       carry = c + k;
       t = have - k;
       carry_chunk = 0;
-      cap = std::max<uint64_t>(READCHUNK, uint64_t{t} * 2);
+      cap = std::max<uint64_t>(NREADCHUNK, uint64_t{t} * 2);
     }
   }
 };

@@ -2,8 +2,8 @@
 #pragma once
 #include "kel/kel.h"
 
-// The size of a read chunk; a chunk grows when one line does not fit.
-constexpr uint32_t READCHUNK = 32768;
+// The size of a read chunk (tests make it small); a chunk grows when one line does not fit.
+extern uint32_t NREADCHUNK;
 
 // Reads the file into the new buffer b (no lines yet): its lines point into the chunks read
 // into b's heap. Sets firstp, nlines, lineend and lockfh (the open file, with the setting

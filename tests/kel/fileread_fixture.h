@@ -20,8 +20,10 @@ class FileTest : public ModelTest {
           ("kel_fileread_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
+    default_chunk = NREADCHUNK;
   }
   void TearDown() override {
+    NREADCHUNK = default_chunk;
     for (BUFFER* b : made) BDISCARD(b);
     std::filesystem::remove_all(dir);
     ModelTest::TearDown();
@@ -49,6 +51,7 @@ class FileTest : public ModelTest {
 
   std::filesystem::path dir;
   std::vector<BUFFER*> made;
+  uint32_t default_chunk = 0;
 };
 
 }  // namespace model_test

@@ -76,35 +76,45 @@ std::string JOIN(const Lines& lines, const std::string& end) {
   return out;
 }
 
+// Chunks of an odd small size, a page, and the size files are read with.
+std::vector<uint32_t> CHUNKS(uint32_t normal) { return {61, 4096, normal}; }
+
 TEST_F(FileTest, FilesBiggerThanAChunkGiveTheSameLines) {
-  Lines lines = VARIED(5 * READCHUNK);
-  for (const char* end : {"\n", "\r\n", "\r"}) {
-    BUFFER* b = NEWBUFFER();
-    ASSERT_EQ(READFILE(b, WRITE(JOIN(lines, end)).c_str()), 1) << end;
-    EXPECT_EQ(LINES(b), lines);
-    EXPECT_EQ(b->lineend, std::string(end) == "\n" ? LINEEND_LF
-                          : std::string(end) == "\r" ? LINEEND_CR
-                                                     : LINEEND_CRLF);
+  for (uint32_t chunk : CHUNKS(default_chunk)) {
+    NREADCHUNK = chunk;
+    Lines lines = VARIED(5 * chunk);
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      BUFFER* b = NEWBUFFER();
+      ASSERT_EQ(READFILE(b, WRITE(JOIN(lines, end)).c_str()), 1) << chunk << end;
+      EXPECT_EQ(LINES(b), lines) << chunk;
+      EXPECT_EQ(b->lineend, std::string(end) == "\n"   ? LINEEND_LF
+                            : std::string(end) == "\r" ? LINEEND_CR
+                                                       : LINEEND_CRLF);
+    }
   }
 }
 
 TEST_F(FileTest, LinesLongerThanAChunkAreReadWhole) {
-  std::string longest(3 * READCHUNK + 123, 'x');
-  std::string longer(70000, 'y');  // over 64 KB
-  Lines lines = {"first", longest, "", longer, "last"};
-  BUFFER* b = NEWBUFFER();
-  ASSERT_EQ(READFILE(b, WRITE(JOIN(lines, "\r\n")).c_str()), 1);
-  EXPECT_EQ(LINES(b), lines);
-  EXPECT_EQ(b->lineend, LINEEND_CRLF);
+  for (uint32_t chunk : CHUNKS(default_chunk)) {
+    NREADCHUNK = chunk;
+    std::string longest(3 * chunk + 123, 'x');
+    std::string longer(70000, 'y');  // over 64 KB
+    Lines lines = {"first", longest, "", longer, "last"};
+    BUFFER* b = NEWBUFFER();
+    ASSERT_EQ(READFILE(b, WRITE(JOIN(lines, "\r\n")).c_str()), 1);
+    EXPECT_EQ(LINES(b), lines) << chunk;
+    EXPECT_EQ(b->lineend, LINEEND_CRLF);
 
-  // The same with the long line last and no line end after it.
-  BUFFER* c = NEWBUFFER();
-  ASSERT_EQ(READFILE(c, WRITE("a\n" + longest, "g").c_str()), 1);
-  EXPECT_EQ(LINES(c), (Lines{"a", longest}));
+    // The same with the long line last and no line end after it.
+    BUFFER* c = NEWBUFFER();
+    ASSERT_EQ(READFILE(c, WRITE("a\n" + longest, "g").c_str()), 1);
+    EXPECT_EQ(LINES(c), (Lines{"a", longest})) << chunk;
+  }
 }
 
 TEST_F(FileTest, ABareLineFeedLateInTheFileMakesItAnLfFile) {
   // Many chunks of CR LF lines first: their CRs become text when the bare LF shows.
+  NREADCHUNK = 4096;
   Lines lines(20000, "crlf line");
   std::string bytes = JOIN(lines, "\r\n") + "bare\n";
   BUFFER* b = NEWBUFFER();
@@ -124,8 +134,9 @@ TEST_F(FileTest, MissingFileGivesZero) {
 }
 
 TEST_F(FileTest, LackOfMemoryGivesZeroWithoutAMessage) {
-  std::string path = WRITE(JOIN(VARIED(3 * READCHUNK), "\n"));
-  for (long left : {0L, 1L, 50L, 400L}) {
+  NREADCHUNK = 4096;
+  std::string path = WRITE(JOIN(VARIED(3 * NREADCHUNK), "\n"));
+  for (long left : {0L, 1L, 5L, 60L}) {
     BUFFER* b = NEWBUFFER();
     NXALLOCLEFT = left;
     EXPECT_EQ(READFILE(b, path.c_str()), 0) << left;

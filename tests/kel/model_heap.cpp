@@ -47,13 +47,13 @@ TEST_F(Heap, GivenBackChunksAreReused) {
   XFREE(b, q, 64);
   EXPECT_EQ(XALLOC(b, 20), q);
   EXPECT_EQ(XALLOC(b, 20), q + 32);
-  EXPECT_EQ(b->freep, nullptr);
+  EXPECT_TRUE(b->freep.empty());
 
   // A rest too small to hold its bookkeeping is dropped.
   auto* r = static_cast<char*>(XALLOC(b, 40));
   XFREE(b, r, 40);
   EXPECT_EQ(XALLOC(b, 20), r);
-  EXPECT_EQ(b->freep, nullptr);
+  EXPECT_TRUE(b->freep.empty());
 }
 
 TEST_F(Heap, GivingBackPartOfAnAllocationKeepsOnlyItsAlignedInside) {
@@ -61,7 +61,7 @@ TEST_F(Heap, GivingBackPartOfAnAllocationKeepsOnlyItsAlignedInside) {
   // heap must never hand out a byte outside it.
   auto* c = static_cast<char*>(XALLOC(b, 100));
   XFREE(b, c + 50, 20);  // [50, 70): its aligned part [64, 70) is too small to keep
-  EXPECT_EQ(b->freep, nullptr);
+  EXPECT_TRUE(b->freep.empty());
   XFREE(b, c + 3, 40);  // [3, 43): [16, 43) is kept
   EXPECT_NE(XALLOC(b, 28), c + 16);
   EXPECT_EQ(XALLOC(b, 27), c + 16);
@@ -129,10 +129,10 @@ TEST_F(Heap, LiveAllocationsAreAlignedAndNeverOverlap) {
 TEST_F(Heap, ReleasingEmptiesChainAndFreeList) {
   XFREE(b, XALLOC(b, 100), 100);
   XALLOC(b, 50000);
-  ASSERT_NE(b->freep, nullptr);
+  ASSERT_FALSE(b->freep.empty());
   EXPECT_EQ(FREEPRIVATEHEAP(b), 1);
   EXPECT_EQ(b->heapp, nullptr);
-  EXPECT_EQ(b->freep, nullptr);
+  EXPECT_TRUE(b->freep.empty());
   auto* p = static_cast<unsigned char*>(XALLOC(b, 16));
   EXPECT_EQ(p[0], 0) << "a heap obtained again starts zero-filled";
 }
