@@ -1,6 +1,7 @@
 // Menus and accelerator tables. Resources are C++ data registered under a number or a name.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -36,12 +37,16 @@ constexpr UINT MF_INSERT = 0x0000, MF_CHANGE = 0x0080, MF_APPEND = 0x0100, MF_DE
 // WM_COMMAND (wParam: the id, lParam: 0), or WM_SYSCOMMAND from a system menu.
 
 // A menu resource: items with text ("&File", "&Open...\tF3"), an id, flags, and for popups
-// their own items.
+// their own items: {"&Open...\tF3", 101}, {"", 0, MF_SEPARATOR}, {"&File", {...items...}}.
 struct MenuItemData {
   std::string text;
   UINT id = 0;  // command id; ignored for popups and separators
   UINT flags = 0;
   std::vector<MenuItemData> popup;
+  MenuItemData(std::string t = {}, UINT i = 0, UINT f = 0, std::vector<MenuItemData> items = {})
+      : text(std::move(t)), id(i), flags(f), popup(std::move(items)) {}
+  MenuItemData(std::string t, std::vector<MenuItemData> items, UINT f = 0)
+      : text(std::move(t)), flags(f), popup(std::move(items)) {}
 };
 struct MenuData {
   std::vector<MenuItemData> items;

@@ -230,6 +230,7 @@ BOOL TranslateMessage(const MSG* m) {
       case VK_TAB: ch = 9; break;
       case VK_RETURN: ch = 13; break;
       case VK_ESCAPE: ch = 27; break;
+      case VK_SPACE: ch = ' '; break;  // Alt+Space names no character of its own
       default: break;
     }
   }
