@@ -31,11 +31,21 @@ void destroy_tree(HMENU h) {
     if ((it.flags & MF_POPUP) && it.popup && !system_menu_owner(it.popup)) destroy_tree(it.popup);
 }
 
-// A menu whose window has gone goes with it.
+// The menus tied to a window; they go with it.
+std::vector<HMENU>& tied() {
+  static std::vector<HMENU> v;
+  return v;
+}
+
 void collect_garbage() {
-  std::vector<HMENU> all;
-  table().for_each([&](HMENU h, const Menu&) { all.push_back(h); });
-  for (HMENU h : all) menu(h);
+  std::vector<HMENU> was = std::move(tied());
+  tied().clear();
+  for (HMENU h : was)
+    if (Menu* m = menu(h); m && (m->sys_owner || m->attached)) tied().push_back(h);
+}
+
+void tie(HMENU h) {
+  if (std::find(tied().begin(), tied().end(), h) == tied().end()) tied().push_back(h);
 }
 
 ItemRef find_by_command(HMENU h, UINT id, int depth) {
@@ -90,6 +100,20 @@ Menu* menu(HMENU h) {
     if (w->menu != h) m->attached = 0;
   }
   return m;
+}
+
+void set_system_owner(HMENU h, HWND owner) {
+  if (Menu* m = menu(h)) {
+    m->sys_owner = owner;
+    tie(h);
+  }
+}
+
+void set_attached(HMENU h, HWND hwnd) {
+  if (Menu* m = menu(h)) {
+    m->attached = hwnd;
+    if (hwnd) tie(h);
+  }
 }
 
 HMENU new_menu(bool popup) {

@@ -35,12 +35,6 @@ class HandleTable {
     return std::move(slots_[h]);
   }
 
-  template <typename F>
-  void for_each(F&& f) const {
-    for (size_t i = 1; i < slots_.size(); ++i)
-      if (slots_[i]) f(static_cast<uint16_t>(i), *slots_[i]);
-  }
-
  private:
   static constexpr size_t kMax = 0xFFFF;
   std::vector<std::unique_ptr<T>> slots_;

@@ -29,6 +29,9 @@ struct Menu {
 
 Menu* menu(HMENU h);  // null for a handle that is not a live menu
 HMENU new_menu(bool popup);
+// Ties a menu to a window: as its system menu, or as the bar it shows (0: no longer).
+void set_system_owner(HMENU h, HWND owner);
+void set_attached(HMENU h, HWND hwnd);
 // Where an item is: the menu that holds it (a submenu when found by command) and its index.
 struct ItemRef {
   HMENU in = 0;

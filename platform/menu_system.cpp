@@ -34,7 +34,7 @@ HMENU system_menu_of(HWND hwnd, bool create) {
   w->sysmenu = 0;
   if (!create) return 0;
   HMENU h = make_standard(*w);
-  menu(h)->sys_owner = hwnd;
+  set_system_owner(h, hwnd);
   w->sysmenu = h;
   return h;
 }

@@ -21,7 +21,7 @@ void paint_bar(HWND hwnd, Screen& s, int row, int width) {
   Wnd* w = wnd(hwnd);
   Menu* m = w ? menu(w->menu) : nullptr;
   if (!m) return;
-  m->attached = hwnd;
+  set_attached(w->menu, hwnd);
   std::vector<BarSlot> slots = bar_layout(w->menu, width);
   int sel = bar_selection(hwnd);
   RECT clip{0, row, width, row + 1};
@@ -95,9 +95,9 @@ BOOL SetMenu(HWND hwnd, HMENU m) {
   if (!w || (w->style & WS_CHILD) || (m && !menu(m))) return FALSE;
   install_menu_hooks();
   HMENU old = w->menu;
-  if (Menu* om = menu(old); om && om->attached == hwnd) om->attached = 0;
+  if (Menu* om = menu(old); om && om->attached == hwnd) set_attached(old, 0);
   w->menu = m;
-  if (m) menu(m)->attached = hwnd;
+  set_attached(m, hwnd);
   w->nc_dirty = true;
   if ((old == 0) != (m == 0)) {
     // The bar's row comes or goes: the client area changes its size.
@@ -115,9 +115,8 @@ BOOL SetMenu(HWND hwnd, HMENU m) {
 HMENU GetMenu(HWND hwnd) {
   Wnd* w = wnd(hwnd);
   if (!w || (w->style & WS_CHILD)) return 0;
-  Menu* m = menu(w->menu);
-  if (!m) return 0;
-  m->attached = hwnd;
+  if (!menu(w->menu)) return 0;
+  set_attached(w->menu, hwnd);
   return w->menu;
 }
 

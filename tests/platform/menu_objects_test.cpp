@@ -1,5 +1,7 @@
 // Menu objects: finding items by command and position, their states, changes, system menus,
 // and handles that outlive their menus.
+#include <set>
+
 #include "menu_fixture.h"
 
 using namespace menutest;
@@ -149,4 +151,20 @@ TEST_F(MenuTest, ASystemMenuOutlivesTheBarThatHeldIt) {
   EXPECT_FALSE(IsMenu(file));
   EXPECT_TRUE(IsMenu(sys));
   EXPECT_EQ(GetSystemMenu(child, FALSE), sys);
+}
+
+TEST(MenuHandles, AFreedHandleComesBackOnlyWhenNoFreshOneIsLeft) {
+  HMENU first = CreateMenu();
+  ASSERT_TRUE(DestroyMenu(first));
+  std::vector<HMENU> made;
+  std::set<HMENU> seen;
+  for (int i = 0; i < 0x10000; ++i) {
+    HMENU h = CreateMenu();
+    if (!h || h == first) break;
+    made.push_back(h);
+    EXPECT_TRUE(seen.insert(h).second) << "handle " << h << " given twice";
+  }
+  EXPECT_GT(made.size(), 60000u);  // the table filled up before the old handle came back
+  for (HMENU h : made) DestroyMenu(h);
+  DestroyMenu(first);
 }
