@@ -288,7 +288,7 @@ void on_key(Mode& mo, const MSG& m) {
     case VK_HOME:
     case VK_END: {
       if (!open) {
-        choose_on_bar(mo, true);
+        open_at_bar(mo, true);  // opens a popup; a command on the bar waits for Enter
         if (!mo.levels.empty() && m.wParam == VK_UP)
           select_in_level(mo, 0, first_selectable(mo.levels[0].menu, -1, -1));
         return;

@@ -163,3 +163,24 @@ TEST_F(MenuTest, MaximisedChildSystemMenuSpeaksForTheChild) {
     }
   }
 }
+
+TEST_F(MenuTest, ACommandOnTheBarIsChosenNotOpened) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string want;
+  } cases[] = {
+      {{"Alt+R"}, cmd(300)},
+      {{"F10", "Left", "Left", "Down", "Enter"}, cmd(300)},  // Down opens nothing there
+      {{"Alt+H", "Right", "Right", "Right", "Enter"}, cmd(kOpen)},  // passed with popups open
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_TRUE(AppendMenu(bar, MF_STRING, 300, "&Run"));
+    keys(c.keys);
+    ASSERT_TRUE(run()) << c.keys.size();
+    EXPECT_EQ(commands(), c.want) << c.keys.size();
+  }
+  hb->click(19, 0);  // " File  Edit  Help  Run "
+  ASSERT_TRUE(run());
+  EXPECT_EQ(commands(), cmd(kOpen) + " " + cmd(300));
+}
