@@ -140,8 +140,14 @@ void on_mouse(const MouseEvent& e) {
     HWND top = top_level(target);
     LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, top, MAKELONG(static_cast<unsigned>(ht), msg));
     if (!IsWindow(target)) return;
-    if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && top && s.active != top)
-      SetActiveWindow(top);
+    bool activates = ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0;
+    if (activates && top && s.active != top) SetActiveWindow(top);
+    // The child windows clicked into hear it too: an MDI document activates on it.
+    for (HWND c = target; activates && IsWindow(c) && (wnd(c)->style & WS_CHILD);) {
+      HWND parent = wnd(c)->parent;
+      SendMessage(c, WM_CHILDACTIVATE, 0, 0);
+      c = parent;
+    }
     if (!IsWindow(target)) return;
     SendMessage(target, WM_SETCURSOR, target, MAKELONG(static_cast<unsigned>(ht), msg));
     if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT || !IsWindow(target)) return;

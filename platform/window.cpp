@@ -41,6 +41,17 @@ Wnd& desktop() {
   return d;
 }
 
+namespace {
+std::map<std::string, WNDCLASS>& system_classes() {
+  static std::map<std::string, WNDCLASS> m;
+  return m;
+}
+}  // namespace
+
+void add_system_class(const WNDCLASS& wc) {
+  if (wc.lpszClassName) system_classes()[wc.lpszClassName] = wc;
+}
+
 HWND top_level(HWND h) {
   Wnd* w = wnd(h);
   while (w && w->parent && w->parent != state().desktop) w = wnd(w->parent);
@@ -150,7 +161,11 @@ HWND CreateWindowEx(DWORD exstyle, const char* cls, const char* title, DWORD sty
   State& s = state();
   if (!cls) return 0;
   auto it = s.classes.find(cls);
-  if (it == s.classes.end()) return 0;
+  if (it == s.classes.end()) {
+    auto sys = system_classes().find(cls);
+    if (sys == system_classes().end() || !RegisterClass(&sys->second)) return 0;
+    it = s.classes.find(cls);
+  }
   if ((style & WS_CHILD) && !wnd(parent)) return 0;
   HWND h = new_handle();
   if (!h) return 0;
@@ -627,6 +642,9 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   if (flags & SWP_SHOWWINDOW) ShowWindow(h, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(h, SW_HIDE);
   if (moved || sized) SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  // A child raised without SWP_NOACTIVATE is told, so that an MDI document activates.
+  if (!(flags & (SWP_NOZORDER | SWP_NOACTIVATE)) && (w = wnd(h)) != nullptr && (w->style & WS_CHILD))
+    SendMessage(h, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 

@@ -138,6 +138,10 @@ struct State {
 };
 State& state();
 
+// Classes the platform provides itself ("MDICLIENT", the controls): registered when a window
+// of one is first made, and so again after the window system is reset.
+void add_system_class(const WNDCLASS& wc);
+
 Wnd* wnd(HWND h);  // null for a handle that is not a live window
 Wnd& desktop();
 HWND top_level(HWND h);

@@ -1,0 +1,66 @@
+// Where children go: new ones step down and right; cascading and tiling of 1 to 4 children in
+// a client of 80 x 24 cells.
+#include "mdi_fixture.h"
+
+using namespace mditest;
+
+namespace {
+
+using Rects = std::vector<std::vector<int>>;
+
+Rects as_rows(const std::vector<RECT>& rs) {
+  Rects out;
+  for (const RECT& r : rs) out.push_back({r.left, r.top, r.right, r.bottom});
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Mdi, NewChildrenStepDownAndRightFromTheTopLeft) {
+  std::vector<RECT> got;
+  for (const char* t : {"A", "B", "C"}) got.push_back(place(doc(t)));
+  EXPECT_EQ(as_rows(got), (Rects{{0, 0, 60, 18}, {2, 1, 62, 19}, {4, 2, 64, 20}}));
+}
+
+TEST_F(Mdi, CascadeAndTilePlaceOneToFourChildren) {
+  enum class How { Cascade, TileVertical, TileHorizontal };
+  struct Case {
+    How how;
+    int n;
+    Rects places;  // of the children in the order they were made; the last made is active
+  };
+  std::vector<Case> cases = {
+      // The oldest at the top left, the active one last and on top.
+      {How::Cascade, 1, {{0, 0, 80, 24}}},
+      {How::Cascade, 2, {{0, 0, 78, 23}, {2, 1, 80, 24}}},
+      {How::Cascade, 3, {{0, 0, 76, 22}, {2, 1, 78, 23}, {4, 2, 80, 24}}},
+      {How::Cascade, 4, {{0, 0, 74, 21}, {2, 1, 76, 22}, {4, 2, 78, 23}, {6, 3, 80, 24}}},
+      // The active one at the top left; columns side by side, the later ones shared.
+      {How::TileVertical, 1, {{0, 0, 80, 24}}},
+      {How::TileVertical, 2, {{40, 0, 80, 24}, {0, 0, 40, 24}}},
+      {How::TileVertical, 3, {{40, 12, 80, 24}, {40, 0, 80, 12}, {0, 0, 40, 24}}},
+      {How::TileVertical, 4, {{40, 12, 80, 24}, {40, 0, 80, 12}, {0, 12, 40, 24}, {0, 0, 40, 12}}},
+      // Rows one above the other.
+      {How::TileHorizontal, 1, {{0, 0, 80, 24}}},
+      {How::TileHorizontal, 2, {{0, 12, 80, 24}, {0, 0, 80, 12}}},
+      {How::TileHorizontal, 3, {{40, 12, 80, 24}, {0, 12, 40, 24}, {0, 0, 80, 12}}},
+      {How::TileHorizontal, 4, {{40, 12, 80, 24}, {0, 12, 40, 24}, {40, 0, 80, 12}, {0, 0, 40, 12}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(k.how)) + " with " + std::to_string(k.n));
+    SetUp();
+    std::vector<HWND> docs;
+    for (int i = 0; i < k.n; ++i) docs.push_back(doc("d"));
+    // A maximised child is restored first.
+    SendMessage(client(), WM_MDIMAXIMIZE, docs.back(), 0);
+    if (k.how == How::Cascade) SendMessage(client(), WM_MDICASCADE, 0, 0);
+    else SendMessage(client(), WM_MDITILE, k.how == How::TileVertical ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
+    std::vector<RECT> got;
+    for (HWND h : docs) got.push_back(place(h));
+    EXPECT_EQ(as_rows(got), k.places);
+    EXPECT_FALSE(IsZoomed(docs.back()));
+    EXPECT_EQ(bar_items(), 8);
+    EXPECT_EQ(active(), docs.back());
+    EXPECT_EQ(GetWindow(client(), GW_CHILD), docs.back());
+  }
+}

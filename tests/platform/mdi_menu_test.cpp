@@ -1,0 +1,170 @@
+// What a maximised child does to the frame's menu bar and caption, and the Window menu's list
+// of children.
+#include "mdi_fixture.h"
+
+using namespace mditest;
+
+TEST_F(Mdi, MaximisedChildJoinsTheBarAndTheCaptionUntilRestored) {
+  struct Case {
+    const char* name;
+    std::function<HWND()> maximise;  // makes the child and maximises it
+    std::function<void(HWND)> restore;
+  };
+  std::vector<Case> cases = {
+      {"WM_MDIMAXIMIZE, WM_MDIRESTORE",
+       [&] {
+         HWND h = doc("doc");
+         SendMessage(client(), WM_MDIMAXIMIZE, h, 0);
+         return h;
+       },
+       [&](HWND h) { SendMessage(client(), WM_MDIRESTORE, h, 0); }},
+      {"SC_MAXIMIZE, then SC_RESTORE as a command to the frame",
+       [&] {
+         HWND h = doc("doc");
+         SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+         return h;
+       },
+       [&](HWND) { SendMessage(frame(), WM_COMMAND, SC_RESTORE, 0); }},
+      {"the maximise box, then the restore box, clicked",
+       [&] {
+         HWND h = doc("doc");
+         RECT r;
+         GetWindowRect(h, &r);
+         hb->click(r.right - 3, r.top);  // [↑] at the right end of the caption
+         run();
+         return h;
+       },
+       [&](HWND) {
+         hb->click(78, 0);  // [↕] at the right end of the bar
+         run();
+       }},
+      {"created maximised, restored by ShowWindow", [&] { return doc("doc", WS_MAXIMIZE); },
+       [&](HWND h) { ShowWindow(h, SW_RESTORE); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetUp();
+    HMENU bar = GetMenu(frame());
+    HWND c = client();
+    HWND h = k.maximise();
+    ASSERT_TRUE(IsWindow(h));
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_TRUE(active_zoomed());
+    EXPECT_EQ(GetMenuItemCount(bar), 10);
+    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(h, FALSE));
+    EXPECT_EQ(GetMenuItemID(bar, 9), SC_RESTORE);
+    EXPECT_EQ(GetSubMenu(bar, 7), world().window_menu);  // the editor counts on this place
+    EXPECT_EQ(frame_text(), "App - [doc]");
+    run();
+    EXPECT_EQ(hb->title, "App - [doc]");
+    RECT full = place(h), all;
+    GetClientRect(c, &all);
+    EXPECT_EQ(full.right - full.left, all.right);
+    EXPECT_EQ(full.bottom - full.top, all.bottom);
+
+    k.restore(h);
+    EXPECT_FALSE(IsZoomed(h));
+    EXPECT_EQ(GetMenuItemCount(bar), 8);
+    EXPECT_EQ(GetSubMenu(bar, 6), world().window_menu);
+    EXPECT_EQ(frame_text(), "App");
+    run();
+    EXPECT_EQ(hb->title, "App");
+    EXPECT_LT(place(h).right, all.right);
+  }
+}
+
+TEST_F(Mdi, MaximisedStateGoesWithActivationAndCreation) {
+  HWND a = doc("A"), b = doc("B");
+  SendMessage(client(), WM_MDIMAXIMIZE, b, 0);
+  SendMessage(client(), WM_MDIACTIVATE, a, 0);
+  EXPECT_TRUE(IsZoomed(a));
+  EXPECT_FALSE(IsZoomed(b));
+  EXPECT_EQ(bar_items(), 10);
+  EXPECT_EQ(GetSubMenu(GetMenu(frame()), 0), GetSystemMenu(a, FALSE));
+  EXPECT_EQ(frame_text(), "App - [A]");
+
+  HWND c = doc("C");  // made maximised, as the active one is
+  EXPECT_EQ(active(), c);
+  EXPECT_TRUE(IsZoomed(c));
+  EXPECT_FALSE(IsZoomed(a));
+  EXPECT_EQ(bar_items(), 10);
+  EXPECT_EQ(frame_text(), "App - [C]");
+
+  SetWindowText(c, "C2");
+  EXPECT_EQ(frame_text(), "App - [C2]");
+  SetWindowText(frame(), "Other");  // the frame's own part of the caption changes
+  EXPECT_EQ(frame_text(), "Other - [C2]");
+  SendMessage(client(), WM_MDIRESTORE, c, 0);
+  EXPECT_EQ(frame_text(), "Other");
+}
+
+TEST_F(Mdi, MinimisingAChildDoesNothing) {
+  HWND a = doc("A");
+  RECT before = place(a);
+  SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(IsIconic(a));
+  EXPECT_TRUE(IsWindowVisible(a));
+  RECT after = place(a);
+  EXPECT_EQ(std::vector<int>({before.left, before.top, before.right, before.bottom}),
+            std::vector<int>({after.left, after.top, after.right, after.bottom}));
+}
+
+TEST_F(Mdi, WindowMenuListsChildrenByIdWithTheActiveChecked) {
+  HMENU wm = world().window_menu;
+  EXPECT_EQ(list_entries(wm), std::vector<std::string>{});
+  HWND one = doc("one"), two = doc("two & more"), three = doc("three");
+  EXPECT_EQ(list_entries(wm), (std::vector<std::string>{"-", "300 &1 one", "301 &2 two && more", "302 &3 three *"}));
+  EXPECT_EQ(GetDlgCtrlID(two), 301);
+
+  SendMessage(frame(), WM_COMMAND, 301, 0);  // chosen from the menu
+  EXPECT_EQ(active(), two);
+  EXPECT_EQ(GetFocus(), two);
+  EXPECT_EQ(list_entries(wm), (std::vector<std::string>{"-", "300 &1 one", "301 &2 two && more *", "302 &3 three"}));
+
+  SetWindowText(three, "drei");
+  SendMessage(client(), WM_MDIDESTROY, one, 0);
+  EXPECT_EQ(list_entries(wm), (std::vector<std::string>{"-", "300 &1 two && more *", "301 &2 drei"}));
+  EXPECT_EQ(GetDlgCtrlID(three), 301);
+  SendMessage(frame(), WM_COMMAND, 301, 0);
+  EXPECT_EQ(active(), three);
+
+  SendMessage(client(), WM_MDIDESTROY, two, 0);
+  SendMessage(client(), WM_MDIDESTROY, three, 0);
+  EXPECT_EQ(list_entries(wm), std::vector<std::string>{});  // the separator goes with the last
+}
+
+TEST_F(Mdi, WindowMenuEntryChosenByKeyboardActivatesIt) {
+  HWND one = doc("one");
+  doc("two");
+  hb->key("Alt+W");
+  hb->key("1");
+  run();
+  EXPECT_EQ(active(), one);
+}
+
+TEST_F(Mdi, SetMenuMovesTheListAndTheBoxesToTheNewMenus) {
+  HMENU old_bar = GetMenu(frame()), old_wm = world().window_menu;
+  HMENU new_wm = 0;
+  HMENU new_bar = make_bar(&new_wm);
+  HWND a = doc("A");
+  SendMessage(client(), WM_MDIMAXIMIZE, a, 0);
+
+  LRESULT prev = SendMessage(client(), WM_MDISETMENU, 0, MAKELONG(new_bar, new_wm));
+  EXPECT_EQ(prev, old_bar);
+  EXPECT_EQ(GetMenu(frame()), new_bar);
+  EXPECT_EQ(GetMenuItemCount(old_bar), 8);
+  EXPECT_EQ(GetMenuItemCount(old_wm), kWindowMenuItems);
+  EXPECT_EQ(GetMenuItemCount(new_bar), 10);
+  EXPECT_EQ(GetSubMenu(new_bar, 0), GetSystemMenu(a, FALSE));
+  EXPECT_EQ(list_entries(new_wm), (std::vector<std::string>{"-", "300 &1 A *"}));
+
+  // Zero keeps the menus in use.
+  EXPECT_EQ(SendMessage(client(), WM_MDISETMENU, 0, MAKELONG(0, 0)), new_bar);
+  EXPECT_EQ(GetMenu(frame()), new_bar);
+  EXPECT_EQ(GetMenuItemCount(new_bar), 10);
+  EXPECT_EQ(list_entries(new_wm), (std::vector<std::string>{"-", "300 &1 A *"}));
+
+  SendMessage(client(), WM_MDIRESTORE, a, 0);
+  EXPECT_EQ(GetMenuItemCount(new_bar), 8);
+  DestroyMenu(old_bar);
+}
