@@ -110,7 +110,6 @@ void refresh(Mode& mo) {
     if (lv.sel >= static_cast<int>(m->items.size())) lv.sel = -1;
     show_popup(lv.window, lv.sel);
   }
-  if (Wnd* w = wnd(mo.owner)) w->nc_dirty = true;
   flush();
 }
 
