@@ -1,0 +1,42 @@
+// Automatic indentation of new lines.
+#include "kel/core/line.h"
+#include "kel/core/typing.h"
+#include "kel/core/typingcursor.h"
+#include "kel/editing/block.h"
+#include "kel/editing/undo.h"
+#include "kel/screen/display.h"
+
+using namespace typing;
+
+std::string SZINDENT;
+
+int SETINDENT() {
+  const LINE* lp = CURWP->dotp;
+  uint32_t n = 0;
+  while (BLANKAT(lp, n)) ++n;
+  SZINDENT.assign(lp->text, n);
+  return static_cast<int>(n);
+}
+
+int AUTOINDENT() {
+  if (REFUSED()) return 0;
+  int n = SETINDENT();
+  SAVEUNDOINFO(6, nullptr, static_cast<unsigned long>(n));
+  if (!INSERTCR()) return 0;
+  int indented = INSERTTEXT(SZINDENT.data(), static_cast<uint32_t>(n));
+  RENUMBER();
+  if (!indented) return 0;
+  DELETE_SPACE_RIGHT();
+  return 1;
+}
+
+void DELETE_SPACE_RIGHT() {
+  LINE* lp = CURWP->dotp;
+  uint32_t end = CURWP->doto;
+  while (BLANKAT(lp, end)) ++end;
+  if (end == CURWP->doto || REFUSED()) return;
+  SAVEUNDOINFO(1, nullptr, 0);
+  CURWP->MOVEANCHOR();
+  CURWP->doto = end;
+  DELETE_BLOCK();
+}

@@ -1,0 +1,169 @@
+// Typing a character, Enter, Tab and split line.
+#include "kel/core/typing.h"
+
+#include <utf8proc.h>
+
+#include <cstring>
+
+#include "kel/core/line.h"
+#include "kel/core/typingcursor.h"
+#include "kel/core/utf8.h"
+#include "kel/editing/block.h"
+#include "kel/editing/undo.h"
+
+using namespace typing;
+
+uint16_t INSERTMODE = 1;
+
+namespace {
+
+// Replaces the character at the cursor with the n bytes of s; the cursor ends behind them.
+int OVERWRITE(const char* s, uint32_t n) {
+  LINE* lp = CURWP->dotp;
+  uint32_t o = CURWP->doto;
+  uint32_t old = UTF8_NEXT(lp->text, lp->used, o) - o;
+  unsigned long bytes = 0;
+  for (uint32_t i = old; i-- > 0;) bytes = bytes << 8 | static_cast<unsigned char>(lp->text[o + i]);
+  SAVEUNDOINFO(10, nullptr, bytes);
+  if (old == n) {
+    std::memcpy(lp->text + o, s, n);
+    CURWP->doto += n;
+    LCHANGE(WFLINE);
+    return 1;
+  }
+  // Inserted first, so that a refused insertion leaves the old character in place.
+  if (!INSERTTEXT(s, n)) return 0;
+  return DELETE_CHAR();
+}
+
+// Leaves a marked block before typing: replaced by what is typed, or dropped with the cursor
+// at its start.
+void LEAVE_BLOCK() {
+  if (!CURWP->marked) return;
+  if (CONFIG.typereplaces)
+    DELETE_BLOCK();
+  else
+    TO_BLOCK_START();
+}
+
+}  // namespace
+
+void DOCHAR(char32_t c) {
+  if (REFUSED()) return;
+  // A line holds no line end, and only characters that UTF-8 can carry.
+  auto cp = static_cast<utf8proc_int32_t>(c);
+  if (c == '\n' || c == '\r' || c > 0x10FFFF || !utf8proc_codepoint_valid(cp)) {
+    MessageBeep(0);
+    return;
+  }
+  char bytes[4];
+  auto n = static_cast<uint32_t>(utf8proc_encode_char(cp, reinterpret_cast<utf8proc_uint8_t*>(bytes)));
+  LEAVE_BLOCK();
+
+  LINE* lp = CURWP->dotp;
+  uint32_t o = CURWP->doto;
+  int done;
+  if (INSERTMODE || o >= lp->used) {
+    SAVEUNDOINFO(2, nullptr, 0);
+    done = INSERTTEXT(bytes, n);
+  } else if (lp->text[o] == '\t' &&
+             TABSIZE() - COLUMNOF(lp, o) % TABSIZE() > static_cast<uint32_t>(UTF8_CELLS(c))) {
+    // A tab wider than the character shrinks instead of disappearing.
+    SAVEUNDOINFO(2, nullptr, 0);
+    done = INSERTTEXT(bytes, n);
+  } else {
+    done = OVERWRITE(bytes, n);
+  }
+  if (!done) return;
+  WRAP_TYPED();
+  ++CURBP->nchanges;
+}
+
+int ENTER() {
+  bool readonly = CURBP->mode & MODE_READONLY;
+  if (readonly && INSERTMODE) {
+    MessageBeep(0);
+    return 0;
+  }
+  // A read-only buffer keeps its block: Enter only moves there.
+  if (readonly)
+    TO_BLOCK_START();
+  else
+    LEAVE_BLOCK();
+  bool inserts = INSERTMODE || !CURWP->dotp->nextp;
+  if (readonly && inserts) {
+    MessageBeep(0);
+    return 0;
+  }
+  if (inserts) {
+    if (CURBP->mode & MODE_AUTOINDENT) {
+      if (!AUTOINDENT()) return 0;
+    } else {
+      SAVEUNDOINFO(12, nullptr, 0);
+      if (!INSERTCR()) return 0;
+    }
+  } else {
+    SAVEUNDOINFO(1, nullptr, 0);
+    CURWP->dotp = CURWP->dotp->nextp;
+    CURWP->doto = 0;
+    CURWP->flags |= WFREFRAME;
+    if (CURBP->mode & MODE_AUTOINDENT)
+      while (BLANKAT(CURWP->dotp, CURWP->doto)) ++CURWP->doto;
+  }
+  // From the last row the view follows the cursor down. Done once the cursor has moved, so
+  // that the top line always has a line to move to, even in a view of one row.
+  if (CURWP->row + 1 == CURWP->nrows && CURWP->linep->nextp) {
+    CURWP->linep = CURWP->linep->nextp;
+    CURWP->flags |= WFHARD | WFSCROLL;
+  }
+  ++CURBP->nchanges;
+  return 1;
+}
+
+int TAB_RIGHT() {
+  uint32_t ts = TABSIZE();
+  if (!INSERTMODE) {
+    // Overwriting, Tab moves within the text, and inserts only beyond the line's end.
+    SAVEUNDOINFO(1, nullptr, 0);
+    UNMARK();
+    LINE* lp = CURWP->dotp;
+    uint32_t c = COLUMNOF(lp, CURWP->doto);
+    uint32_t stop = c + ts - c % ts, reached;
+    CURWP->doto = OFFSETAT(lp, stop, &reached);
+    if (reached >= stop) return 1;
+  }
+  if (REFUSED()) return 0;
+  if (CURWP->marked) {
+    if (CONFIG.typereplaces) {
+      DELETE_BLOCK();
+    } else {
+      SAVEUNDOINFO(1, nullptr, 0);
+      UNMARK();
+    }
+  }
+  if (CURBP->mode & MODE_EXPANDTABS) {
+    uint32_t c = COLUMNOF(CURWP->dotp, CURWP->doto);
+    bool any = false;
+    do {
+      SAVEUNDOINFO(2, nullptr, 0);
+      // A refused blank ends the run: the stop can no longer be reached.
+      if (!INSERTCHAR(' ')) break;
+      any = true;
+    } while (++c % ts);
+    if (!any) return 0;
+  } else {
+    SAVEUNDOINFO(2, nullptr, 0);
+    if (!INSERTCHAR('\t')) return 0;
+  }
+  ++CURBP->nchanges;
+  return 1;
+}
+
+int SPLIT_LINE() {
+  if (REFUSED()) return 0;
+  SAVEUNDOINFO(9, nullptr, 0);
+  if (!INSERTCR()) return 0;
+  STEP_LEFT();
+  ++CURBP->nchanges;
+  return 1;
+}
