@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages the build and the tests need, and any named as arguments, only
+# those that are missing.
 set -euo pipefail
 need=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libutf8proc-dev libvterm-dev tmux)
+need+=("$@")
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -105,19 +105,6 @@ void STCLOSE(char* pat, int& j, int lastj) {
 
 }  // namespace
 
-int PATSIZE(const char* pat, int j) {
-  switch (pat[j]) {
-    case '[':
-    case '!': return static_cast<unsigned char>(pat[j + 1]) + 2;
-    case '<':
-    case '>':
-    case '?':
-    case '@': return 1;
-    case 'c': return 1 + CODECHARLEN(static_cast<unsigned char>(pat[j + 1]));
-  }
-  return -1;
-}
-
 int MAKEPAT(const char* arg, char* pat) {
   int i = 0, j = 0, lastj = 0;
   char lastcode = 0;  // the code of the element at lastj, which may lie past the buffer

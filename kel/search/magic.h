@@ -33,7 +33,7 @@ extern uint32_t MATCHO;
 extern uint32_t MATCHEND;
 extern uint32_t MATCHLEN;
 
-// Compiles arg into pat (NPATMAX bytes). Returns the length of arg, or 0 when it does not
+// Compiles arg into pat (NPATMAX bytes, as for the matching functions). Returns the length of arg, or 0 when it does not
 // compile (also for an empty arg); pat then holds a code that matches nothing and PATERROR
 // says why.
 int MAKEPAT(const char* arg, char* pat);
@@ -44,6 +44,3 @@ int MATCHLINE(LINE* lp, unsigned i, const char* pat);
 
 // The rightmost match that starts at offset n or earlier; 1 when found.
 int REV_MATCHLINE(LINE* lp, int64_t n, const char* pat);
-
-// Size of the element at pat[j], or -1 when pat[j] is not an element's code.
-int PATSIZE(const char* pat, int j);

@@ -62,3 +62,17 @@ inline int CODECHARLEN(unsigned char b) {
   if (b >= 0xE0) return 3;
   return 2;
 }
+
+// Size of the element at pat[j], or -1 when pat[j] is not an element's code.
+inline int PATSIZE(const char* pat, int j) {
+  switch (pat[j]) {
+    case '[':
+    case '!': return static_cast<unsigned char>(pat[j + 1]) + 2;
+    case '<':
+    case '>':
+    case '?':
+    case '@': return 1;
+    case 'c': return 1 + CODECHARLEN(static_cast<unsigned char>(pat[j + 1]));
+  }
+  return -1;
+}

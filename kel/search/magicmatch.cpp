@@ -12,6 +12,7 @@
 
 #include "kel/search/magic.h"
 #include "kel/search/magicchar.h"
+#include "kel/search/magicscan.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct MATCHSTATE {
   const unsigned char* text;
   uint32_t used;
   bool exact;
+  LEAD lead;  // what can begin the first element
   // For a "@" of "?" at code offset j: every try from FAILFROM[j] on has failed.
   uint32_t FAILFROM[NPATMAX];
   // For any other "@": row of FAILBITS that marks the offsets it failed from, or -1.
@@ -70,6 +72,23 @@ int MATCH_CHAR(uint32_t& i, const char* pat, int j) {
   return ok;
 }
 
+// What a match of the elements from pat[j] on must begin with: the bytes of up to two leading
+// one-byte characters, or the first byte of a longer one.
+LEAD LEADOF(const char* pat, int j) {
+  LEAD l{0, {0, 0}, {0, 0}};
+  for (int k = 0; k < 2 && pat[j] == 'c'; k++) {
+    const auto c = static_cast<unsigned char>(pat[j + 1]);
+    const unsigned char b = c == CODE_RAWBYTE ? static_cast<unsigned char>(pat[j + 2]) : c;
+    const bool letter = !M.exact && (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
+    l.mask[k] = letter ? 0x20 : 0;
+    l.target[k] = letter ? b | 0x20 : b;
+    l.n = k + 1;
+    if (c >= 0x80 && c != CODE_RAWBYTE) break;
+    j += PATSIZE(pat, j);
+  }
+  return l;
+}
+
 bool FAILED(int row, uint32_t k) {
   return (FAILBITS[row * M.rowwords + k / 64] >> (k % 64)) & 1;
 }
@@ -80,6 +99,25 @@ void MARKFAILED(int row, uint32_t from, uint32_t to) {
 
 int AMATCH(uint32_t i, const char* pat, int j);
 
+// Tries the rest of the pattern, from the element at pat[next], at the offsets from top down
+// to i, skipping those where that element cannot begin.
+int BACKTRACK(uint32_t i, uint32_t top, const char* pat, int next) {
+  const LEAD lead = LEADOF(pat, next);
+  for (uint32_t k = top;;) {
+    if (lead.n > 0) {
+      if (k >= M.used) {  // a character cannot match at the end
+        if (i >= M.used) return 0;
+        k = M.used - 1;
+      }
+      k = FINDLEADBACK(lead, M.text, i, k);
+      if (k == NONE) return 0;
+    }
+    if (CHARSTART(M.text, M.used, k) == k && AMATCH(k, pat, next)) return 1;
+    if (k == i) return 0;
+    k = lead.n == 0 ? PREVCHAR(M.text, k) : k - 1;
+  }
+}
+
 // The "@" at pat[j], tried at offset i: the rest of the pattern at the end of its run, then one
 // character less, down to none.
 int STAR(uint32_t i, const char* pat, int j) {
@@ -88,10 +126,7 @@ int STAR(uint32_t i, const char* pat, int j) {
   if (pat[e] == '?') {  // its run always reaches the end of the line
     const uint32_t from = M.FAILFROM[j];
     if (from != NONE && i >= from) return 0;
-    for (uint32_t k = from == NONE ? M.used : PREVCHAR(M.text, from);; k = PREVCHAR(M.text, k)) {
-      if (AMATCH(k, pat, next)) return 1;
-      if (k == i) break;
-    }
+    if (BACKTRACK(i, from == NONE ? M.used : PREVCHAR(M.text, from), pat, next)) return 1;
     M.FAILFROM[j] = i;
     return 0;
   }
@@ -110,10 +145,7 @@ int STAR(uint32_t i, const char* pat, int j) {
     if (k == i) return 0;
     top = PREVCHAR(M.text, k);
   }
-  for (k = top;; k = PREVCHAR(M.text, k)) {
-    if (AMATCH(k, pat, next)) return 1;
-    if (k == i) break;
-  }
+  if (BACKTRACK(i, top, pat, next)) return 1;
   MARKFAILED(row, i, top);
   return 0;
 }
@@ -138,24 +170,32 @@ int AMATCH(uint32_t i, const char* pat, int j) {
   }
 }
 
-// Checks that the code is whole within its buffer and sets up the call's state. A code that is
-// not whole matches nothing.
-bool PREPARE(const LINE* lp, const char* pat) {
-  M.text = reinterpret_cast<const unsigned char*>(lp->text);
-  M.used = lp->used;
-  M.exact = SEARCH.exact != 0;
-  M.nrows = 0;
-  M.rowwords = M.used / 64 + 1;
+// The last code found whole, kept to skip the check while one pattern runs over many lines.
+struct CHECKED {
+  char code[NPATMAX];
+  int len;  // with its 0 byte; 0 before the first check
+  int stars[NPATMAX];  // offsets of its "@" elements
+  int nstars;
+};
+CHECKED LASTCODE;
+
+// Is the code whole within its buffer, each element known and each "@" followed by a
+// one-character element?
+bool CHECKCODE(const char* pat) {
+  LASTCODE.len = 0;
+  LASTCODE.nstars = 0;
   for (int j = 0; j < NPATMAX;) {
     const char code = pat[j];
-    if (code == 0) return true;
+    if (code == 0) {
+      std::memcpy(LASTCODE.code, pat, j + 1);
+      LASTCODE.len = j + 1;
+      return true;
+    }
     if (j + 1 >= NPATMAX) return false;
     if (code == '@') {
-      M.FAILFROM[j] = NONE;
-      M.ROW[j] = -1;
       const char e = pat[j + 1];
       if (e != 'c' && e != '?' && e != '[' && e != '!') return false;
-      j++;
+      LASTCODE.stars[LASTCODE.nstars++] = j++;
       continue;
     }
     const int size = PATSIZE(pat, j);
@@ -170,6 +210,23 @@ bool PREPARE(const LINE* lp, const char* pat) {
   return false;
 }
 
+// Sets up the state of one call. A code that is not whole matches nothing.
+bool PREPARE(const LINE* lp, const char* pat) {
+  if ((LASTCODE.len == 0 || std::memcmp(pat, LASTCODE.code, LASTCODE.len) != 0) && !CHECKCODE(pat))
+    return false;
+  M.text = reinterpret_cast<const unsigned char*>(lp->text);
+  M.used = lp->used;
+  M.exact = SEARCH.exact != 0;
+  M.nrows = 0;
+  M.rowwords = M.used / 64 + 1;
+  for (int k = 0; k < LASTCODE.nstars; k++) {
+    M.FAILFROM[LASTCODE.stars[k]] = NONE;
+    M.ROW[LASTCODE.stars[k]] = -1;
+  }
+  M.lead = LEADOF(pat, 0);
+  return true;
+}
+
 void FOUND(LINE* lp, uint32_t s) {
   MATCHP = lp;
   MATCHO = s;
@@ -177,29 +234,15 @@ void FOUND(LINE* lp, uint32_t s) {
 }
 
 // The first character start from s on (s itself when it starts a character) where the pattern
-// can start: for a leading character, where the text holds its first byte.
-uint32_t SKIP(uint32_t s, const char* pat) {
+// can start.
+uint32_t SKIP(uint32_t s) {
   const uint32_t st = CHARSTART(M.text, M.used, s);
   if (st != s) s = st + CHARLEN(M.text + st, M.used - st);
-  if (pat[0] != 'c') return s;
-  const unsigned char c = static_cast<unsigned char>(pat[1]);
-  const unsigned char want = c == CODE_RAWBYTE ? static_cast<unsigned char>(pat[2]) : c;
-  unsigned char other = want;
-  if (!M.exact && want >= 'a' && want <= 'z') other = want - 32;
-  if (!M.exact && want >= 'A' && want <= 'Z') other = want + 32;
-  while (s < M.used) {
-    if (other == want) {
-      const void* p = std::memchr(M.text + s, want, M.used - s);
-      if (!p) return M.used;
-      s = static_cast<uint32_t>(static_cast<const unsigned char*>(p) - M.text);
-    } else {
-      while (s < M.used && M.text[s] != want && M.text[s] != other) s++;
-      if (s == M.used) return s;
-    }
-    if (CHARSTART(M.text, M.used, s) == s) return s;
-    s++;  // a byte inside a character starts nothing
+  if (M.lead.n == 0) return s;
+  for (;; s++) {  // a byte inside a character starts nothing
+    s = FINDLEAD(M.lead, M.text, s, M.used);
+    if (s == M.used || CHARSTART(M.text, M.used, s) == s) return s;
   }
-  return s;
 }
 
 }  // namespace
@@ -211,7 +254,7 @@ int MATCHLINE(LINE* lp, unsigned i, const char* pat) {
     if (i != 0 || !AMATCH(0, pat, 0)) return 0;
   } else {
     if (i > M.used) return 0;
-    for (s = SKIP(i, pat); !AMATCH(s, pat, 0); s = SKIP(s + CHARLEN(M.text + s, M.used - s), pat))
+    for (s = SKIP(i); !AMATCH(s, pat, 0); s = SKIP(s + CHARLEN(M.text + s, M.used - s)))
       if (s >= M.used) return 0;
   }
   FOUND(lp, s);

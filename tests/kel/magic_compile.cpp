@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kel/search/magic.h"
+#include "kel/search/magicchar.h"
 #include "tests/kel/magic_line.h"
 
 namespace {

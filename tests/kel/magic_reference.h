@@ -129,8 +129,10 @@ class Matcher {
  public:
   Matcher(const Pattern& p, const std::string& text, bool exact, long budget = 2000000)
       : pat_(p), exact_(exact), budget_(budget) {
-    for (const Char& c : Chars(text)) starts_.push_back(used_), chars_.push_back(c), used_ += c.size();
+    for (const Char& c : Chars(text)) starts_.push_back(used_), chars_.push_back(Fold(c)), used_ += c.size();
     starts_.push_back(used_);
+    for (Element& e : pat_.elements)
+      for (Char& m : e.members) m = Fold(m);
   }
 
   // nullopt when trying every choice would take too long.
@@ -177,7 +179,7 @@ class Matcher {
     if (k >= chars_.size()) return false;
     if (e.kind == Element::kAny) return true;
     bool in = false;
-    for (const Char& m : e.members) in = in || Fold(m) == Fold(chars_[k]);
+    for (const Char& m : e.members) in = in || m == chars_[k];
     return e.kind == Element::kSet ? in : !in;
   }
 
@@ -197,10 +199,10 @@ class Matcher {
     return -1;
   }
 
-  const Pattern& pat_;
+  Pattern pat_;  // its members folded like the text
   bool exact_;
   long budget_;
-  std::vector<Char> chars_;
+  std::vector<Char> chars_;  // folded when not exact
   std::vector<uint32_t> starts_;  // offset of every character, and the end of the line
   uint32_t used_ = 0;
 };
