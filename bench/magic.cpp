@@ -110,27 +110,29 @@ void Compare(Text& t, const char* path, const char* pattern, const std::string& 
               ours * 1e3, grep * 1e3, ours / grep, n, n == gn ? "" : "  (grep counts differently)");
 }
 
-// A worst case for backtracking: nested repetitions on a 64 KB line without the final letter.
+// A worst case for backtracking: nested repetitions on a line of "a" without the final "b".
+// The reference is the same on a line half as long: linear cost doubles, not more.
 void LongLine() {
-  LINE l{};
-  std::string text(65536, 'a');
-  l.text = text.data();
-  l.used = l.size = static_cast<uint32_t>(text.size());
-  SEARCH.exact = 1;
   const char* pattern = "*a*a*a*a*b";
-  MAKEPAT("b", RE_PAT);
-  auto t0 = Clock::now();
-  MATCHLINE(&l, 0, RE_PAT);
-  const double literal = Seconds(t0);
+  SEARCH.exact = 1;
   MAKEPAT(pattern, RE_PAT);
-  t0 = Clock::now();
-  const int f = MATCHLINE(&l, 0, RE_PAT);
-  const double fwd = Seconds(t0);
-  t0 = Clock::now();
-  const int b = REV_MATCHLINE(&l, l.used, RE_PAT);
-  const double rev = Seconds(t0);
-  std::printf("%-24s 64 KB line: forward %.2f ms, backward %.2f ms (found %d %d); literal \"b\" %.3f ms, ratio %.0f\n",
-              pattern, fwd * 1e3, rev * 1e3, f, b, literal * 1e3, fwd / literal);
+  double fwd[2], rev[2];
+  int found = 0;
+  for (int k = 0; k < 2; k++) {
+    std::string text(k == 0 ? 32768 : 65536, 'a');
+    LINE l{};
+    l.text = text.data();
+    l.used = l.size = static_cast<uint32_t>(text.size());
+    auto t0 = Clock::now();
+    found += MATCHLINE(&l, 0, RE_PAT);
+    fwd[k] = Seconds(t0);
+    t0 = Clock::now();
+    found += REV_MATCHLINE(&l, l.used, RE_PAT);
+    rev[k] = Seconds(t0);
+  }
+  std::printf("%-24s 64 KB line: forward %.2f ms, backward %.2f ms; against 32 KB: ratio %.2f, %.2f%s\n",
+              pattern, fwd[1] * 1e3, rev[1] * 1e3, fwd[1] / fwd[0], rev[1] / rev[0],
+              found ? "  (found, wrongly)" : "");
 }
 
 }  // namespace
