@@ -21,10 +21,10 @@ namespace {
 int OVERWRITE(const char* s, uint32_t n) {
   LINE* lp = CURWP->dotp;
   uint32_t o = CURWP->doto;
-  uint32_t old = UTF8_NEXT(lp->text, lp->used, o) - o;
-  unsigned long bytes = 0;
-  for (uint32_t i = old; i-- > 0;) bytes = bytes << 8 | static_cast<unsigned char>(lp->text[o + i]);
-  SAVEUNDOINFO(10, nullptr, bytes);
+  char32_t was;
+  uint32_t old = UTF8_DECODE(lp->text, lp->used, o, &was);
+  if (was == INVALIDCHAR) was = static_cast<unsigned char>(lp->text[o]);
+  SAVEUNDOINFO(10, nullptr, was);
   if (old == n) {
     std::memcpy(lp->text + o, s, n);
     CURWP->doto += n;

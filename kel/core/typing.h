@@ -12,8 +12,7 @@ extern std::string SZINDENT;
 
 // Types the character c (a code point), inserted as its UTF-8 bytes. In overwrite mode it
 // replaces the whole character at the cursor; with word wrap on, reaching the margin moves the
-// word being typed to a new line. The undo record of an overwritten character (kind 10) holds
-// that character's UTF-8 bytes in its count, the first byte lowest.
+// word being typed to a new line.
 void DOCHAR(char32_t c);
 int ENTER();       // "enter"
 int TAB_RIGHT();   // "tab_right"

@@ -9,7 +9,9 @@
 namespace typing {
 
 uint32_t ADVANCE(const LINE* lp, uint32_t o, uint32_t col) {
-  if (lp->text[o] == '\t') {
+  auto b = static_cast<unsigned char>(lp->text[o]);
+  if (b >= 0x20 && b < 0x7F) return col + 1;  // the common case, without decoding
+  if (b == '\t') {
     uint32_t ts = TABSIZE();
     return col + ts - col % ts;
   }
