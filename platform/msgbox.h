@@ -2,6 +2,13 @@
 #pragma once
 #include "platform/types.h"
 
-// Shows a message box owned by owner and returns the id of the button chosen (IDOK, IDYES …).
-// In the headless backend every box is recorded and answered from the script.
+// Shows a message box owned by owner and returns the id of the button chosen (IDOK, IDYES …):
+// a modal dialog of the caption (null: "Error"), the icon, the text wrapped within about two
+// thirds of the screen ('\n' begins a line), and the buttons of type, the default one focused.
+// Y, N, R … answer by the buttons' letters, Enter the focused button, Esc Cancel (or the OK of
+// a box that has only OK). The owner's window is disabled meanwhile; MB_TASKMODAL without an
+// owner and MB_SYSTEMMODAL disable every window. While the session ends the default button is
+// the answer at once. In the headless backend every box is recorded, and the script's next
+// answer (HeadlessBackend::answer) is taken at once when there is one; without one the box
+// waits for scripted keys.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);

@@ -754,7 +754,7 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   if (was_disabled != !enable) {
     w->nc_dirty = true;
     invalidate_client(*w, nullptr);
-    if (!enable && state().focus == h) state().focus = 0;
+    if (!enable && state().focus == h) SetFocus(0);  // it hears that it lost the focus
     SendMessage(h, WM_ENABLE, enable ? TRUE : FALSE, 0);
   }
   return was_disabled ? TRUE : FALSE;
