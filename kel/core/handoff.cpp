@@ -1,0 +1,327 @@
+// The hand-off between copies over a Unix socket. The socket lives in the editor's home (a
+// directory of the user's, mode 0700) with mode 0600; a copy trusts a socket only when it is
+// the user's own and talks only to a peer of the same user (SO_PEERCRED). A socket left by a
+// copy that died is removed and taken over. A lock file serialises copies that start together.
+#include "kel/core/handoff.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "kel/core/init.h"
+#include "kel/screen/frame.h"
+
+namespace {
+
+constexpr char MAGIC[4] = {'K', 'E', 'L', 1};
+constexpr uint32_t NMAXMESSAGE = 16u << 20;  // bytes of one hand-off
+constexpr uint32_t NMAXNAMES = 1u << 16;
+constexpr char ACCEPTED = 'K';
+constexpr int NREADMS = 2000;   // how long the first copy waits for a message to arrive whole
+constexpr int NREPLYMS = 10000;  // how long the second copy waits to hear it was taken
+
+int LISTENFD = -1;
+ino_t LISTENINO = 0;
+dev_t LISTENDEV = 0;
+bool BUSY = false;
+
+struct FD {
+  int fd = -1;
+  explicit FD(int f = -1) : fd(f) {}
+  ~FD() {
+    if (fd >= 0) ::close(fd);
+  }
+  FD(const FD&) = delete;
+  FD& operator=(const FD&) = delete;
+  int release() {
+    int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+void PUT32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool GET32(const std::string& in, size_t& at, uint32_t& v) {
+  if (in.size() - at < 4) return false;
+  v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  at += 4;
+  return true;
+}
+
+std::string DIRECTORY() {
+  std::string home = SZPREFIX.empty() ? home_directory() : SZPREFIX;
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+
+// The user's own private directory, and in it nothing but the user's own socket (or none).
+bool SAFE_PLACE(const std::string& dir, const std::string& sock, bool& exists, std::string& error) {
+  struct stat st{};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 022)) {
+    error = "the directory " + dir + " is not the user's own private directory";
+    return false;
+  }
+  exists = ::lstat(sock.c_str(), &st) == 0;
+  if (!exists) return true;
+  if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077)) {
+    error = sock + " is not a socket of the user's own; remove it to let copies find each other";
+    return false;
+  }
+  return true;
+}
+
+// The address of sock; through /proc/self/fd when its path is too long for one.
+bool ADDRESS(const std::string& dir, sockaddr_un& addr, FD& dirfd) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  std::string path = dir + "/kel.sock";
+  if (path.size() >= sizeof addr.sun_path) {
+    dirfd.fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd.fd < 0) return false;
+    path = "/proc/self/fd/" + std::to_string(dirfd.fd) + "/kel.sock";
+    if (path.size() >= sizeof addr.sun_path) return false;
+  }
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool PEER_IS_USER(int fd) {
+  ucred cred{};
+  socklen_t n = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0 && cred.uid == ::geteuid();
+}
+
+// Waits until fd is ready for events or the time is up.
+bool READY(int fd, short events, int ms) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    int r = ::poll(&p, 1, ms);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 && (p.revents & (events | POLLHUP));
+  }
+}
+
+bool READ_ALL(int fd, char* buf, size_t n, int ms) {
+  while (n > 0) {
+    if (!READY(fd, POLLIN, ms)) return false;
+    ssize_t r = ::read(fd, buf, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    buf += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool WRITE_ALL(int fd, const char* buf, size_t n) {
+  while (n > 0) {
+    ssize_t r = ::send(fd, buf, n, MSG_NOSIGNAL);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    buf += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+// The lock that keeps two starting copies from both taking the socket.
+int LOCK(const std::string& dir) {
+  int fd = ::open((dir + "/kel.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  return fd;
+}
+
+enum class Peer { NONE, STALE, LIVE };
+
+// Connects to the socket; LIVE leaves the connection in fd.
+Peer CONNECT(const sockaddr_un& addr, FD& fd) {
+  fd.fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd.fd < 0) return Peer::NONE;
+  while (::connect(fd.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    if (errno == EINTR) continue;
+    return errno == ECONNREFUSED ? Peer::STALE : Peer::NONE;
+  }
+  return Peer::LIVE;
+}
+
+bool BIND(const std::string& sock, const sockaddr_un& addr, std::string& error) {
+  FD fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  mode_t old = ::umask(0177);
+  int r = fd.fd < 0 ? -1 : ::bind(fd.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  ::umask(old);
+  struct stat st{};
+  if (r != 0 || ::chmod(sock.c_str(), 0600) != 0 || ::listen(fd.fd, 8) != 0 || ::lstat(sock.c_str(), &st) != 0) {
+    error = "cannot listen on " + sock + ": " + std::strerror(errno);
+    return false;
+  }
+  LISTENINO = st.st_ino;
+  LISTENDEV = st.st_dev;
+  LISTENFD = fd.release();
+  return true;
+}
+
+bool SEND(int fd, const HANDOFF& h, std::string& error) {
+  std::string msg = HANDOFF_ENCODE(h);
+  char reply = 0;
+  if (!PEER_IS_USER(fd)) {
+    error = "the running copy belongs to another user";
+    return false;
+  }
+  if (!WRITE_ALL(fd, msg.data(), msg.size()) || !READ_ALL(fd, &reply, 1, NREPLYMS) || reply != ACCEPTED) {
+    error = "the running copy did not take the file names";
+    return false;
+  }
+  return true;
+}
+
+// Under the lock: hand over to a live copy (when asked), or take the socket.
+HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error) {
+  std::string dir = DIRECTORY(), sock = dir + "/kel.sock";
+  FD lock(LOCK(dir));
+  bool exists = false;
+  if (!SAFE_PLACE(dir, sock, exists, error)) return HANDOFF_FAILED;
+  sockaddr_un addr;
+  FD dirfd;
+  if (!ADDRESS(dir, addr, dirfd)) {
+    error = "no address for " + sock;
+    return HANDOFF_FAILED;
+  }
+  if (exists) {
+    FD peer;
+    switch (CONNECT(addr, peer)) {
+      case Peer::LIVE:
+        if (!handoff) {
+          error = "another copy of the editor is running";
+          return HANDOFF_FAILED;
+        }
+        return SEND(peer.fd, *handoff, error) ? HANDOFF_SENT : HANDOFF_FAILED;
+      case Peer::STALE: ::unlink(sock.c_str()); break;
+      case Peer::NONE:
+        error = "cannot reach " + sock + ": " + std::strerror(errno);
+        return HANDOFF_FAILED;
+    }
+  }
+  return BIND(sock, addr, error) ? HANDOFF_FIRST : HANDOFF_FAILED;
+}
+
+// Reads one hand-off from a connection and acknowledges it; false for a peer of another user
+// or a message that is malformed, too large or too slow.
+bool RECEIVE(int fd, HANDOFF& h) {
+  if (!PEER_IS_USER(fd)) return false;
+  char head[8];
+  if (!READ_ALL(fd, head, sizeof head, NREADMS) || std::memcmp(head, MAGIC, 4) != 0) return false;
+  std::string bytes(head, sizeof head);
+  size_t at = 4;
+  uint32_t len = 0;
+  GET32(bytes, at, len);
+  if (len > NMAXMESSAGE) return false;
+  bytes.resize(sizeof head + len);
+  if (!READ_ALL(fd, bytes.data() + sizeof head, len, NREADMS) || !HANDOFF_DECODE(bytes, h)) return false;
+  return WRITE_ALL(fd, &ACCEPTED, 1);
+}
+
+void OPEN_HANDED(HANDOFF& h) {
+  for (std::string& name : h.names)
+    if (name.empty() || name[0] != '/') name = full_path(h.dir + "/" + name);
+  if (!HWNDFRAME || !IsWindow(HWNDFRAME)) return;
+  if (IsIconic(HWNDFRAME))
+    ShowWindow(HWNDFRAME, SW_SHOWNORMAL);
+  else
+    SetActiveWindow(HWNDFRAME);
+  SendMessage(HWNDFRAME, WM_USER, WPARAM_HANDOFF, reinterpret_cast<LPARAM>(&h));
+}
+
+void WATCH_TICK(HWND, UINT, UINT, DWORD) { HANDOFF_ACCEPT(0); }
+
+}  // namespace
+
+std::string HANDOFF_SOCKET() { return DIRECTORY() + "/kel.sock"; }
+
+std::string HANDOFF_ENCODE(const HANDOFF& h) {
+  std::string payload;
+  PUT32(payload, static_cast<uint32_t>(h.names.size() + 1));
+  auto put = [&](const std::string& s) {
+    PUT32(payload, static_cast<uint32_t>(s.size()));
+    payload += s;
+  };
+  put(h.dir);
+  for (const std::string& n : h.names) put(n);
+  std::string out(MAGIC, 4);
+  PUT32(out, static_cast<uint32_t>(payload.size()));
+  return out + payload;
+}
+
+bool HANDOFF_DECODE(const std::string& bytes, HANDOFF& out) {
+  size_t at = 4;
+  uint32_t len = 0, count = 0;
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), MAGIC, 4) != 0 || !GET32(bytes, at, len) ||
+      len > NMAXMESSAGE || bytes.size() - at != len || !GET32(bytes, at, count) || count == 0 ||
+      count > NMAXNAMES + 1)
+    return false;
+  HANDOFF h;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t n = 0;
+    if (!GET32(bytes, at, n) || bytes.size() - at < n) return false;
+    std::string s = bytes.substr(at, n);
+    at += n;
+    // A name is a path: no byte of it may end it early.
+    if (s.find('\0') != std::string::npos) return false;
+    (i == 0 ? h.dir : h.names.emplace_back()) = std::move(s);
+  }
+  if (at != bytes.size()) return false;
+  out = std::move(h);
+  return true;
+}
+
+HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error) {
+  HANDOFF h;
+  h.dir = current_directory();
+  for (const std::string& a : args)
+    if (!a.empty()) h.names.push_back(full_path(a));
+  return CLAIM(&h, error);
+}
+
+bool HANDOFF_LISTEN(std::string& error) { return CLAIM(nullptr, error) == HANDOFF_FIRST; }
+
+void HANDOFF_WATCH() {
+  if (LISTENFD >= 0) SetTimer(0, 0, 200, WATCH_TICK);
+}
+
+bool HANDOFF_ACCEPT(int timeout_ms) {
+  // Opening files may wait in a message box, whose loop runs this timer again: one at a time.
+  if (LISTENFD < 0 || BUSY) return false;
+  if (timeout_ms > 0 && !READY(LISTENFD, POLLIN, timeout_ms)) return false;
+  FD conn(::accept4(LISTENFD, nullptr, nullptr, SOCK_CLOEXEC));
+  if (conn.fd < 0) return false;
+  HANDOFF h;
+  if (!RECEIVE(conn.fd, h)) return false;
+  ::close(conn.release());
+  BUSY = true;
+  OPEN_HANDED(h);
+  BUSY = false;
+  return true;
+}
+
+void HANDOFF_CLOSE() {
+  if (LISTENFD < 0) return;
+  ::close(LISTENFD);
+  LISTENFD = -1;
+  std::string sock = HANDOFF_SOCKET();
+  struct stat st{};
+  if (::lstat(sock.c_str(), &st) == 0 && st.st_ino == LISTENINO && st.st_dev == LISTENDEV) ::unlink(sock.c_str());
+}

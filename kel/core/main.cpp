@@ -1,0 +1,142 @@
+// The kel program. In a terminal it is the editor, or, when a copy runs already, hands its
+// file names to that copy and ends. With --headless it plays a key script on a screen of its
+// own and prints that screen.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kel/core/handoff.h"
+#include "kel/core/startup.h"
+#include "platform/backend/headless.h"
+#include "platform/backend/script.h"
+#include "platform/backend/tty/tty.h"
+
+namespace {
+
+constexpr HINSTANCE KELINSTANCE = 1;
+constexpr int NLISTENMS = 10000;  // how long a listening run waits for a hand-off
+
+const char USAGE[] =
+    "usage: kel [FILE...]\n"
+    "       kel --headless [--size COLSxROWS] [--keys SCRIPT | --keys-file FILE] [--listen] [FILE...]\n"
+    "In a key script text types itself and keys or actions go in angle brackets: <Ctrl+S>,\n"
+    "<Enter>, <wait 1000>, <screen>; << is a literal <. --listen takes one hand-off from\n"
+    "another copy after the script.\n";
+
+struct OPTIONS {
+  bool headless = false, listen = false;
+  int cols = 80, rows = 25;
+  std::string script;
+  std::vector<std::string> names;
+};
+
+int USAGE_ERROR(const std::string& why) {
+  std::fprintf(stderr, "kel: %s\n%s", why.c_str(), USAGE);
+  return 2;
+}
+
+// 0 when the options are good, else the exit status.
+int PARSE(int argc, char** argv, OPTIONS& o) {
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (!options || a.size() < 2 || a[0] != '-') {
+      o.names.push_back(a);
+      continue;
+    }
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--") {
+      options = false;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--listen") {
+      o.listen = true;
+    } else if (a == "--size") {
+      char x = 0, extra = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &o.cols, &x, &o.rows, &extra) != 3 || x != 'x' ||
+          o.cols < 1 || o.rows < 1 || o.cols > 1000 || o.rows > 1000)
+        return USAGE_ERROR("--size wants COLSxROWS");
+    } else if (a == "--keys") {
+      if (!value(o.script)) return USAGE_ERROR("--keys wants a script");
+    } else if (a == "--keys-file") {
+      std::ifstream in;
+      if (value(v)) in.open(v, std::ios::binary);
+      if (!in) return USAGE_ERROR("--keys-file wants a readable file");
+      std::stringstream text;
+      text << in.rdbuf();
+      o.script = text.str();
+    } else if (a == "--help") {
+      std::fputs(USAGE, stdout);
+      return -1;
+    } else {
+      return USAGE_ERROR("unknown option " + a);
+    }
+  }
+  if (o.listen && !o.headless) return USAGE_ERROR("--listen goes with --headless");
+  return 0;
+}
+
+int TERMINAL(const OPTIONS& o) {
+  std::string error;
+  switch (HANDOFF_CLAIM(o.names, error)) {
+    case HANDOFF_SENT: return 0;
+    case HANDOFF_FAILED: std::fprintf(stderr, "kel: %s\n", error.c_str()); return 1;
+    case HANDOFF_FIRST: break;
+  }
+  auto tty = platform::make_tty_backend();
+  if (!tty) {
+    HANDOFF_CLOSE();
+    return USAGE_ERROR("not a terminal (use --headless)");
+  }
+  platform::set_backend(std::move(tty));
+  int r = WINMAIN(KELINSTANCE, o.names, SW_SHOWNORMAL);
+  HANDOFF_CLOSE();
+  platform::set_backend(nullptr);
+  return r;
+}
+
+// A run of its own: it neither hands its names to a running copy nor takes any, except with
+// --listen.
+int HEADLESS(const OPTIONS& o) {
+  auto& hb = platform::use_headless(o.cols, o.rows);
+  std::string error;
+  if (!platform::load_script(hb, o.script, error)) return USAGE_ERROR(error);
+  hb.on_screen = [&hb] { std::cout << hb.screen_text() << "\n" << std::flush; };
+  if (o.listen && !HANDOFF_LISTEN(error)) {
+    std::fprintf(stderr, "kel: %s\n", error.c_str());
+    return 1;
+  }
+  SCRIPT_DONE = [&hb] { return hb.script_empty(); };
+  int r;
+  try {
+    r = WINMAIN(KELINSTANCE, o.names, SW_SHOWNORMAL);
+    if (r == ENDED_BY_SCRIPT) {
+      bool handed = o.listen && HANDOFF_ACCEPT(NLISTENMS);
+      platform::run_until_idle();
+      std::cout << hb.screen_text() << "\n";
+      r = o.listen && !handed ? 4 : 0;
+      if (r) std::fprintf(stderr, "kel: no hand-off came\n");
+    }
+  } catch (const platform::ScriptExhausted& e) {
+    std::fprintf(stderr, "kel: %s\n", e.what());
+    r = 3;
+  }
+  HANDOFF_CLOSE();
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OPTIONS o;
+  if (int r = PARSE(argc, argv, o)) return r < 0 ? 0 : r;
+  return o.headless ? HEADLESS(o) : TERMINAL(o);
+}

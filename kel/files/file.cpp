@@ -1,0 +1,94 @@
+// File names and the tests and reports around opening a file. Names are kept and compared as
+// they are: case is never changed.
+#include "kel/files/file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "kel/core/init.h"
+#include "kel/screen/misc.h"
+
+int ISWILD(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+std::string FILENAME_ONLY(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string EXTENSION_ONLY(const std::string& name) {
+  std::string last = FILENAME_ONLY(name);
+  size_t dot = last.find('.');
+  return dot == std::string::npos ? std::string() : last.substr(dot + 1);
+}
+
+void ADDEXT(std::string& name, const std::string& ext) {
+  if (!has_extension(name) && !ext.empty() && !ISWILD(ext)) name += "." + ext;
+  if (!name.empty() && name.back() == '.') name.pop_back();
+}
+
+int OPEN_ERROR(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  // Devices and pipes are no files to edit: reading one may never end.
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  OFSTRUCT of;
+  HFILE h = OpenFile(path.c_str(), &of, OF_READ | OF_SHARE_EXCLUSIVE);
+  if (h == HFILE_ERROR) return of.nErrCode ? of.nErrCode : EACCES;
+  _lclose(h);
+  return 0;
+}
+
+int CAN_OPEN(const std::string& path) { return OPEN_ERROR(path) == 0; }
+
+int CAN_WRITE(const std::string& path) {
+  HFILE h = _lopen(path.c_str(), WRITE);
+  if (h == HFILE_ERROR) return 0;
+  _lclose(h);
+  return 1;
+}
+
+void FILE_NOT_FOUND(const std::string& path) {
+  MessageBox(HWNDFRAME, format("Unable to open %s", path.c_str()).c_str(), SZAPPNAME,
+             MB_OK | MB_ICONEXCLAMATION);
+}
+
+void REPORT_OPEN_ERROR(const std::string& path, int err) {
+  if (err != EBUSY) return FILE_NOT_FOUND(path);
+  MessageBox(HWNDFRAME, format("%s is locked by another copy of the editor.", path.c_str()).c_str(),
+             SZAPPNAME, MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string GET_FILESTAMP(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  time_t t = st.st_mtim.tv_sec;
+  struct tm tm{};
+  if (!::localtime_r(&t, &tm)) return {};
+  unsigned hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+  // Two digits of the year, also after 1999.
+  return format("%lu %02u-%02u-%02u %u:%02u%cm", static_cast<unsigned long>(st.st_size),
+                static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday),
+                static_cast<unsigned>(tm.tm_year % 100), hour, static_cast<unsigned>(tm.tm_min),
+                tm.tm_hour < 12 ? 'a' : 'p');
+}
+
+int LOCK_FILE(BUFFER* b) {
+  HFILE h = _lopen(b->fname.c_str(), READ | OF_SHARE_EXCLUSIVE);
+  b->lockfh = static_cast<int16_t>(h > 0 ? h : 0);
+  return h > 0;
+}
+
+int UNLOCK_FILE(BUFFER* b) {
+  int ok = 1;
+  if (b->lockfh > 0 && _lclose(b->lockfh) != 0) ok = 0;
+  b->lockfh = 0;
+  return ok;
+}
+
+HWND ALREADYOPEN(const std::string& name) {
+  Window* w = FINDWINDOW(name.c_str());
+  return w ? w->hwnd : 0;
+}
