@@ -46,6 +46,8 @@ const Case kCases[] = {
     {"enter autoindent drops blanks carried down", "\t a| \t b", "ai", "{Enter}", "\t a\n\t |b"},
     {"enter autoindent inside indent", "  |  x", "ai", "{Enter}", "  \n    |x"},
     {"enter autoindent empty line", "|", "ai", "{Enter}", "\n|"},
+    {"enter autoindent deep indent", std::string(200, ' ') + "x|", "ai", "{Enter}",
+     std::string(200, ' ') + "x\n" + std::string(200, ' ') + "|"},
     {"enter overwrite moves down", "a|b\ncd\nef", "ovr", "{Enter}", "ab\n|cd\nef"},
     {"enter overwrite autoindent skips indent", "a|b\n \tcd", "ovr ai", "{Enter}", "ab\n \t|cd"},
     {"enter overwrite on last line inserts", "ab\nc|d", "ovr", "{Enter}", "ab\nc\n|d"},
@@ -89,6 +91,18 @@ TEST_P(Keys, LeaveTextAndCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typing, Keys, ::testing::ValuesIn(kCases), CASENAME<Case>);
+
+TEST_F(TypingTest, IndentIsTheBlanksAndTabsThatBeginTheLine) {
+  const struct {
+    const char* line;
+    const char* indent;
+  } kLines[] = {{"|", ""}, {"x|  y", ""}, {"  \tx|", "  \t"}, {"\t |  ", "\t   "}};
+  for (const auto& l : kLines) {
+    auto m = MAKE(l.line, "");
+    EXPECT_EQ(SETINDENT(), static_cast<int>(std::strlen(l.indent))) << l.line;
+    EXPECT_EQ(SZINDENT, l.indent);
+  }
+}
 
 }  // namespace
 }  // namespace model_test
