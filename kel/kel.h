@@ -100,6 +100,8 @@ class Window {
   void DROPANCHOR();
   void MOVEANCHOR();
   void SETBLOCK();
+  void PAINT();     // paints what the window system reports invalid (display module)
+  void TOCENTER();  // the cursor line in the middle row (display module)
 
   HWND hwnd = 0;
   Window* wnextp = nullptr;

@@ -1,0 +1,32 @@
+// The one-line status message, shown by the status line window.
+#include <cstring>
+
+#include "kel/core/utf8.h"
+#include "kel/screen/display.h"
+
+std::string SZSTATUS;
+
+namespace {
+
+void SHOW_NOW() {
+  if (!HWNDSTATUS) return;
+  InvalidateRect(HWNDSTATUS, nullptr, FALSE);
+  UpdateWindow(HWNDSTATUS);
+}
+
+}  // namespace
+
+void STATUS_OUT(const char* text, int now) {
+  auto n = static_cast<uint32_t>(std::strlen(text));
+  uint32_t o = 0;
+  for (int chars = 0; o < n && chars < 126; ++chars) o = UTF8_NEXT(text, n, o);
+  std::string out(1, ' ');
+  out.append(text, o);
+  SZSTATUS = std::move(out);
+  if (now) SHOW_NOW();
+}
+
+void STATUS_CLEAR() {
+  SZSTATUS.clear();
+  SHOW_NOW();
+}

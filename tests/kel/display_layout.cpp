@@ -1,0 +1,192 @@
+// Display columns and the row formatter over tabs, wide and combining characters, controls and
+// invalid bytes.
+#include "kel/screen/display.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+// One line of text as a buffer, with a view whose tab size is ts.
+struct OneLine {
+  OneLine(const std::string& text, int ts) : m(text) { m.bp->tabsize = static_cast<uint16_t>(ts); }
+  Model m;
+  LINE* lp() const { return m.bp->firstp; }
+};
+
+// The cells of the last formatted row, '|' between them; a wide character's right half is
+// empty.
+std::string CELLS() {
+  const LINEBUFFER& lb = SZLINEBUFFER;
+  std::string out;
+  for (int c = 0; c < lb.ncells; ++c) {
+    if (c) out += '|';
+    out.append(lb.text + lb.at[c], lb.text + lb.at[c + 1]);
+  }
+  return out;
+}
+
+const char kWide[] = "\xE4\xB8\xAD";     // U+4E2D, 2 cells
+const char kAcute[] = "\xCC\x81";        // U+0301 combining acute accent
+const char kGrave[] = "\xCC\x80";        // U+0300
+const char kTilde[] = "\xCC\x83";        // U+0303
+
+struct ColCase {
+  const char* name;
+  std::string text;
+  int tabsize;
+  uint32_t offset, col;
+};
+
+const ColCase kColCases[] = {
+    {"tab only", "\t", 8, 1, 8},
+    {"tab after two", "ab\tc", 4, 3, 4},
+    {"after tab", "ab\tc", 4, 4, 5},
+    {"tab of size one", "a\t\tb", 1, 3, 3},
+    {"tab size sixteen", "x\t", 16, 2, 16},
+    {"wide character", std::string(kWide) + "a", 8, 3, 2},
+    {"after wide character", std::string(kWide) + "a", 8, 4, 3},
+    {"tab after wide character", std::string("a") + kWide + "\t", 4, 5, 4},
+    {"combining mark adds nothing", std::string("e") + kAcute + "x", 8, 3, 1},
+    {"after combining mark", std::string("e") + kAcute + "x", 8, 4, 2},
+    {"invalid byte one cell", "a\xFF" "b", 8, 2, 2},
+    {"truncated sequence one cell a byte", "\xE4\xB8" "a", 8, 3, 3},
+    {"control character one cell", "\x01\x7F", 8, 2, 2},
+    {"offset past the end is the end", "ab", 8, 9, 2},
+};
+
+class Columns : public ModelTest, public ::testing::WithParamInterface<ColCase> {};
+
+TEST_P(Columns, WhatcolCountsCells) {
+  const ColCase& c = GetParam();
+  OneLine l(c.text, c.tabsize);
+  EXPECT_EQ(WHATCOL(l.m.me, l.lp(), c.offset), c.col);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Columns, ::testing::ValuesIn(kColCases), CASENAME<ColCase>);
+
+struct GoalCase {
+  const char* name;
+  std::string text;
+  int tabsize;
+  uint32_t goal, offset, col;
+};
+
+const GoalCase kGoalCases[] = {
+    {"goal inside a tab lands after it", "a\tb", 8, 3, 2, 8},
+    {"goal zero", "a\tb", 8, 0, 0, 0},
+    {"goal on a character", "abc", 8, 2, 2, 2},
+    {"goal past the end", "ab\t", 4, 40, 3, 4},
+    {"goal on an empty line", "", 8, 5, 0, 0},
+    {"goal inside a wide character lands after it", std::string(kWide) + kWide, 8, 1, 3, 2},
+    {"goal after a wide character", std::string(kWide) + kWide, 8, 2, 3, 2},
+    {"marks stay with their character", std::string("e") + kAcute + kGrave + "x", 8, 1, 5, 1},
+    {"invalid bytes are one column each", "\xFF\xFE" "a", 8, 1, 1, 1},
+};
+
+class Goals : public ModelTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(Goals, XfindgoalPlacesTheCursor) {
+  const GoalCase& c = GetParam();
+  OneLine l(c.text, c.tabsize);
+  FNOXUPDATE = 0;
+  XFINDGOAL(c.goal);
+  EXPECT_EQ(l.m.me->doto, c.offset);
+  EXPECT_EQ(l.m.me->col, c.col);
+  EXPECT_EQ(FNOXUPDATE, 1);
+  // The column it leaves is the column of the place it chose.
+  EXPECT_EQ(WHATCOL(l.m.me, l.lp(), l.m.me->doto), c.col);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Goals, ::testing::ValuesIn(kGoalCases), CASENAME<GoalCase>);
+
+struct RowCase {
+  const char* name;
+  std::string text;
+  int tabsize, width;
+  uint32_t leftcol;
+  std::string cells;
+  int nout;
+};
+
+const RowCase kRowCases[] = {
+    {"tab only", "\t", 8, 10, 0, " | | | | | | | | | ", 8},
+    {"plain text padded", "ab", 8, 4, 0, "a|b| | ", 2},
+    {"line shorter than leftcol", "abc", 8, 4, 16, " | | | ", 0},
+    {"tab spanning leftcol", "ab\tcd", 8, 6, 4, " | | | |c|d", 6},
+    {"tab at the right edge passes width", "abc\t", 8, 5, 0, "a|b|c| | ", 8},
+    {"wide character", std::string(kWide) + "a", 8, 4, 0, std::string(kWide) + "||a| ", 3},
+    {"wide character cut by the left edge", std::string("a") + kWide + "b", 8, 3, 2, " |b| ", 2},
+    {"wide character cut by the right edge", std::string("ab") + kWide, 8, 3, 0, "a|b| ", 4},
+    {"mark joins its cell", std::string("ab") + "e" + kAcute, 8, 3, 0,
+     std::string("a|b|e") + kAcute, 3},
+    {"mark on a wide character", std::string(kWide) + kAcute + "a", 8, 4, 0,
+     std::string(kWide) + kAcute + "||a| ", 3},
+    {"mark of a character cut off is dropped", std::string(kWide) + kAcute + "x", 8, 3, 1,
+     " |x| ", 2},
+    {"mark of a character left of leftcol is dropped", std::string("e") + kAcute + "x", 8, 2, 1,
+     "x| ", 1},
+    {"mark after a tab is dropped", std::string("\t") + kAcute + "x", 4, 6, 0, " | | | |x| ", 5},
+    {"at most two marks a cell", std::string("e") + kAcute + kGrave + kTilde, 8, 2, 0,
+     std::string("e") + kAcute + kGrave + "| ", 1},
+    {"invalid byte and controls as they are", "\xFF\x01\x7F", 8, 4, 0, "\xFF|\x01|\x7F| ", 3},
+    {"leftcol in the middle of text", "abcdefgh", 8, 3, 5, "f|g|h", 3},
+};
+
+class Rows : public ModelTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(Rows, FormatLineLaysOutCells) {
+  const RowCase& c = GetParam();
+  OneLine l(c.text, c.tabsize);
+  int n = FORMAT_LINE(l.lp(), c.width, c.leftcol, c.tabsize);
+  EXPECT_EQ(CELLS(), c.cells);
+  EXPECT_EQ(n, c.nout);
+  EXPECT_EQ(NOUT, c.nout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Rows, ::testing::ValuesIn(kRowCases), CASENAME<RowCase>);
+
+TEST_F(ModelTest, FormatLineOfNoLineOrTooWide) {
+  EXPECT_EQ(FORMAT_LINE(nullptr, 3, 0, 8), 0);
+  EXPECT_EQ(CELLS(), " | | ");
+  EXPECT_EQ(NOUT, 0);
+  // The row buffer holds 1023 cells; a wider request is cut there.
+  Model m(std::string(2000, 'x'));
+  EXPECT_EQ(FORMAT_LINE(m.bp->firstp, 5000, 0, 8), 1023);
+  EXPECT_EQ(SZLINEBUFFER.ncells, 1023);
+  // The widest row of the widest characters still fits.
+  std::string wide;
+  for (int i = 0; i < 1200; ++i) wide += std::string("e") + kAcute + kGrave;
+  Model w(wide);
+  EXPECT_EQ(FORMAT_LINE(w.bp->firstp, 1023, 0, 8), 1023);
+  EXPECT_EQ(SZLINEBUFFER.at[1023], 1023 * 5);
+}
+
+// Every column from 0 to the end of a mixed line: the row formatter puts exactly the
+// characters that WHATCOL places in a window at the cells it says.
+TEST_F(ModelTest, FormatLineAgreesWithWhatcol) {
+  std::string text = std::string("a\tb") + kWide + "c" + kAcute + "\xFF" + "\t" + kWide + "d";
+  Model m(text);
+  m.bp->tabsize = 4;
+  LINE* lp = m.bp->firstp;
+  uint32_t end = WHATCOL(m.me, lp, lp->used);
+  for (uint32_t left = 0; left <= end; ++left) {
+    FORMAT_LINE(lp, 3, left, 4);
+    for (uint32_t o = 0; o < lp->used;) {
+      uint32_t next = UTF8_NEXT(lp->text, lp->used, o);
+      uint32_t col = WHATCOL(m.me, lp, o), after = WHATCOL(m.me, lp, next);
+      unsigned char b = static_cast<unsigned char>(lp->text[o]);
+      bool visible = after > col && col >= left && after <= left + 3 && b != '\t';
+      if (visible) {
+        int cell = static_cast<int>(col - left);
+        std::string got(SZLINEBUFFER.text + SZLINEBUFFER.at[cell],
+                        SZLINEBUFFER.text + SZLINEBUFFER.at[cell + 1]);
+        EXPECT_EQ(got.substr(0, next - o), text.substr(o, next - o))
+            << "leftcol " << left << ", offset " << o;
+      }
+      o = next;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace model_test
