@@ -10,6 +10,8 @@
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
+#include "kel/screen/display.h"
+#include "kel/screen/move.h"
 
 using namespace typing;
 
@@ -43,7 +45,7 @@ void LEAVE_BLOCK() {
   if (CONFIG.typereplaces)
     DELETE_BLOCK();
   else
-    TO_BLOCK_START();
+    BEGINNING_OF_BLOCK();
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ void DOCHAR(char32_t c) {
     SAVEUNDOINFO(2, nullptr, 0);
     done = INSERTTEXT(bytes, n);
   } else if (lp->text[o] == '\t' &&
-             TABSIZE() - COLUMNOF(lp, o) % TABSIZE() > static_cast<uint32_t>(UTF8_CELLS(c))) {
+             TABSIZE() - WHATCOL(CURWP, lp, o) % TABSIZE() > static_cast<uint32_t>(UTF8_CELLS(c))) {
     // A tab wider than the character shrinks instead of disappearing.
     SAVEUNDOINFO(2, nullptr, 0);
     done = INSERTTEXT(bytes, n);
@@ -87,7 +89,7 @@ int ENTER() {
   }
   // A read-only buffer keeps its block: Enter only moves there.
   if (readonly)
-    TO_BLOCK_START();
+    BEGINNING_OF_BLOCK();
   else
     LEAVE_BLOCK();
   bool inserts = INSERTMODE || !CURWP->dotp->nextp;
@@ -126,11 +128,11 @@ int TAB_RIGHT() {
     // Overwriting, Tab moves within the text, and inserts only beyond the line's end.
     SAVEUNDOINFO(1, nullptr, 0);
     UNMARK();
-    LINE* lp = CURWP->dotp;
-    uint32_t c = COLUMNOF(lp, CURWP->doto);
-    uint32_t stop = c + ts - c % ts, reached;
-    CURWP->doto = OFFSETAT(lp, stop, &reached);
-    if (reached >= stop) return 1;
+    uint32_t c = WHATCOL(CURWP, CURWP->dotp, CURWP->doto);
+    uint32_t stop = c + ts - c % ts;
+    XFINDGOAL(stop);
+    if (CURWP->col >= stop) return 1;
+    FNOXUPDATE = 0;  // the insertion moves the cursor on from the column found
   }
   if (REFUSED()) return 0;
   if (CURWP->marked) {
@@ -142,7 +144,7 @@ int TAB_RIGHT() {
     }
   }
   if (CURBP->mode & MODE_EXPANDTABS) {
-    uint32_t c = COLUMNOF(CURWP->dotp, CURWP->doto);
+    uint32_t c = WHATCOL(CURWP, CURWP->dotp, CURWP->doto);
     bool any = false;
     do {
       SAVEUNDOINFO(2, nullptr, 0);
@@ -163,7 +165,7 @@ int SPLIT_LINE() {
   if (REFUSED()) return 0;
   SAVEUNDOINFO(9, nullptr, 0);
   if (!INSERTCR()) return 0;
-  STEP_LEFT();
+  PREV_CHAR();
   ++CURBP->nchanges;
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 #include "kel/screen/display.h"
+#include "kel/screen/move.h"
 
 using namespace typing;
 
@@ -45,7 +46,7 @@ WRAPPED WRAP_ONE(uint32_t margin) {
     LINE* next = lp->nextp;
     if (!next) return NO_MORE;
     if (next->used == 0) {
-      STEP_RIGHT();
+      NEXT_CHAR();
       return NO_MORE;
     }
     if (lp->used && !ISBLANK(lp->text[lp->used - 1])) {
@@ -140,7 +141,7 @@ int WRAP_PARA() {
   if (REFUSED()) return 0;
   uint16_t changes = CURBP->nchanges;
   UNMARK();
-  TO_PARAGRAPH_START();
+  BEGINNING_OF_PARAGRAPH();
   // Every break moves the cursor on into the paragraph, so this ends.
   while (CURWP->dotp->used != 0 && WRAP_ONE(margin) == GO_ON) {
   }
