@@ -6,6 +6,7 @@
 
 #include "kel/core/init.h"
 #include "kel/editing/undo.h"
+#include "kel/files/dirdlg.h"
 #include "kel/files/file.h"
 #include "kel/files/fileopen.h"
 #include "kel/files/fileread.h"
@@ -29,41 +30,13 @@ constexpr int IDC_NAME = 501, IDC_FILES = 502, IDC_DIR = 503, IDC_DIRS = 504, ID
 
 const std::string& DEFAULT_EXTENSION() { return EXTENSION_TYPED ? OPEN_EXTENSION : CONFIG.defext; }
 
-std::string ITEMTEXT(HWND dialog, int id) {
-  int n = GetWindowTextLength(GetDlgItem(dialog, id));
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetDlgItemText(dialog, id, s.data(), n + 1);
-  s.resize(std::char_traits<char>::length(s.c_str()));
-  return s;
-}
+void SHOWNAME(HWND dialog, const std::string& text) { DLG_SHOWNAME(dialog, IDC_NAME, text, CB_SETEDITSEL); }
 
-void SHOWNAME(HWND dialog, const std::string& text) {
-  SetDlgItemText(dialog, IDC_NAME, text.c_str());
-  SendDlgItemMessage(dialog, IDC_NAME, CB_SETEDITSEL, 0, MAKELONG(0, 0xFFFF));
-  SetFocus(GetDlgItem(dialog, IDC_NAME));
-}
-
-// Lists the files matching spec (whose directory part becomes the current directory) and every
-// directory; false when spec's directory is not there. spec keeps its name part.
-bool LIST(HWND dialog, std::string& spec) {
-  std::string buf = spec;
-  if (!DlgDirList(dialog, buf.data(), IDC_FILES, IDC_DIR, 0)) return false;
-  spec = buf.c_str();
-  char all[] = "*.*";
-  DlgDirList(dialog, all, IDC_DIRS, 0, DDL_DIRECTORY | DDL_EXCLUSIVE);
-  return true;
-}
-
-std::string SELECTION(HWND dialog, int list) {
-  std::string out(PATH_MAX + 2, '\0');
-  DlgDirSelect(dialog, out.data(), list);
-  out.resize(std::char_traits<char>::length(out.c_str()));
-  return out;
-}
+bool LIST(HWND dialog, std::string& spec) { return DLG_LIST(dialog, spec, IDC_FILES, IDC_DIR, IDC_DIRS); }
 
 // OK: a directory or a specification stays in the dialog; a file name ends it.
 void SELECTFILE(HWND dialog) {
-  FILEOPENNAME = ITEMTEXT(dialog, IDC_NAME);
+  FILEOPENNAME = DLG_TEXT(dialog, IDC_NAME);
   SAVE_OPEN_ARG(FILEOPENNAME.c_str());
   SendDlgItemMessage(dialog, IDC_NAME, CB_RESETCONTENT, 0, 0);
   FILL_OPEN_COMBOBOX(dialog, IDC_NAME);
@@ -120,7 +93,7 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
           return TRUE;
         case IDC_FILES:
           if (code == LBN_SELCHANGE) {
-            std::string name = SELECTION(dialog, IDC_FILES);
+            std::string name = DLG_SELECTION(dialog, IDC_FILES);
             SetDlgItemText(dialog, IDC_NAME, name.c_str());
             SetDlgItemText(dialog, IDC_STAMP, BSTAMP ? GET_FILESTAMP(full_path(name)).c_str() : "");
           } else if (code == LBN_DBLCLK) {
@@ -128,14 +101,7 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
           }
           return TRUE;
         case IDC_DIRS:
-          if (code == LBN_SELCHANGE) {
-            std::string typed = FILENAME_ONLY(ITEMTEXT(dialog, IDC_NAME));
-            std::string name = typed.empty() || ISWILD(typed) ? DEFSPEC : typed;
-            SetDlgItemText(dialog, IDC_NAME, (SELECTION(dialog, IDC_DIRS) + name).c_str());
-          } else if (code == LBN_DBLCLK) {
-            std::string spec = SELECTION(dialog, IDC_DIRS) + DEFSPEC;
-            if (LIST(dialog, spec)) SHOWNAME(dialog, DEFSPEC);
-          }
+          if (DLG_DIRECTORY_CHOICE(dialog, code, IDC_NAME, IDC_FILES, IDC_DIR, IDC_DIRS, DEFSPEC)) SHOWNAME(dialog, DEFSPEC);
           return TRUE;
         case IDOK: SELECTFILE(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

@@ -32,7 +32,7 @@ std::vector<KEYSCHEME> SCHEME() {
     add(0, vk, 2300 + i);
     if (i != 3) add(FALT, vk, 2320 + i);  // Alt+F4 stays with the window system
     add(FCONTROL, vk, 2340 + i);
-    add(FSHIFT, vk, 2360 + i % 10);  // Shift+F11 and Shift+F12 share Shift+F1's and F2's
+    add(FSHIFT, vk, 2360 + i);  // Shift+F11 and Shift+F12 are 2370 and 2371
   }
   const WORD arrows[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT};
   for (int i = 0; i < 4; ++i) {

@@ -1,21 +1,88 @@
-// Stand-in for the frame window, to be replaced by its own module with the whole command
-// table and menu handling: sizes, closing, the hand-off, and the commands of opening files.
+// The frame window's messages: its size and place, closing and the end of the session, the
+// commands of the menus and keys, the menus' greying, the hand-off from a second copy.
 #include "kel/screen/frame.h"
 
+#include <algorithm>
+
+#include "kel/commands/pending.h"
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
-#include "kel/files/filesave.h"
-#include "kel/files/fileopen.h"
-#include "kel/files/opendlg.h"
 #include "kel/files/session.h"
-#include "kel/resources/resources.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
-#include "kel/screen/misc.h"
 
 int16_t CXFRAME = 0, CYFRAME = 0;
 uint16_t EXITING = 0;
+uint16_t FMINIMIZED = 0;
+
+namespace {
+
+// The frame is opened from an icon (the window system's number; its headers do not name it).
+constexpr UINT MSG_QUERYOPEN = 0x0013;
+
+// The frame's normal place and size, kept while it is neither an icon nor maximised.
+void REMEMBER_PLACE(HWND frame) {
+  if (IsIconic(frame) || IsZoomed(frame)) return;
+  RECT r;
+  GetWindowRect(frame, &r);
+  CONFIG.framex = static_cast<uint16_t>(r.left);
+  CONFIG.framey = static_cast<uint16_t>(r.top);
+  CONFIG.framecx = static_cast<uint16_t>(r.right - r.left);
+  CONFIG.framecy = static_cast<uint16_t>(r.bottom - r.top);
+}
+
+// The first opening of a frame that started as an icon: the documents are cascaded, the
+// current one activated (and maximised as the setting says), the cursor lines centred.
+void DEFERRED_ARRANGEMENT(HWND frame) {
+  HWND current = CURWP ? CURWP->hwnd : 0;
+  SendMessage(HWNDCLIENT, WM_SETREDRAW, FALSE, 0);
+  PostMessage(HWNDCLIENT, WM_MDICASCADE, 0, 0);
+  bool several = Window::nCount > 1;
+  if (!several && CONFIG.maximized && current) PostMessage(HWNDCLIENT, WM_MDIMAXIMIZE, current, 0);
+  PostMessage(HWNDCLIENT, WM_SETREDRAW, TRUE, 0);
+  PostMessage(frame, WM_CENTERALL, 0, 0);
+  if (current) PostMessage(HWNDCLIENT, WM_MDIACTIVATE, current, 0);
+  if (several && CONFIG.maximized && current) PostMessage(HWNDCLIENT, WM_MDIMAXIMIZE, current, 0);
+  if (current && (!several || CONFIG.maximized)) PostMessage(current, WM_TOCENTER, 0, 0);
+}
+
+void CENTER_ALL() {
+  for (Window* w = Window::wheadp; w; w = w->wnextp) {
+    if (!w->hwnd || !IsWindow(w->hwnd)) continue;
+    w->TOCENTER();
+    SendMessage(w->hwnd, WM_NCPAINT, 0, 0);
+    InvalidateRect(w->hwnd, nullptr, FALSE);
+    UpdateWindow(w->hwnd);
+  }
+  InvalidateRect(HWNDCLIENT, nullptr, TRUE);
+}
+
+// A double click on the system-menu box of a maximised document, at the left of the bar.
+bool ON_DOCUMENT_BOX(HWND frame, WPARAM hit, LPARAM pos) {
+  if (hit != HTMENU || !HWNDACTIVE || !IsWindow(HWNDACTIVE) || !IsZoomed(HWNDACTIVE)) return false;
+  POINT p{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+  ScreenToClient(frame, &p);
+  return p.x >= 0 && p.x < GetSystemMetrics(SM_CXSIZE);
+}
+
+LRESULT COMMAND(HWND frame, WPARAM wParam, LPARAM lParam) {
+  if (FMINIMIZED || IsIconic(frame)) return 0;
+  auto id = static_cast<UINT>(LOWORD(wParam));
+  if (Window::nCount <= 0) {
+    NOFILE_COMMAND(frame, id);
+    return 0;
+  }
+  // The dispatch runs in the active document window, which records it for a macro; what it
+  // does not carry out (the Window menu's documents) goes on to the default handling.
+  if (DISPATCHED(id)) {
+    if (HWNDACTIVE && IsWindow(HWNDACTIVE)) DOCUMENTWNDPROC(HWNDACTIVE, WM_COMMAND, wParam, lParam);
+    return 0;
+  }
+  return DefFrameProc(frame, HWNDCLIENT, WM_COMMAND, wParam, lParam);
+}
+
+}  // namespace
 
 void PLACE_CLIENT() {
   int text_rows = HWNDSTATUS ? CYFRAME - CYSTATUS : CYFRAME;
@@ -26,78 +93,23 @@ void PLACE_CLIENT() {
   }
 }
 
-int QUERYCLOSEBUFFER(BUFFER* buffer) {
-  if (!buffer || !(buffer->flags & BF_MODIFIED)) return 1;
-  Window* view = nullptr;
-  if (buffer->fname.empty()) {
-    view = FINDWINDOW(buffer);
-    if (!view) return 0;
-    if (GetFocus() != view->hwnd) SetFocus(view->hwnd);
-  }
-  std::string text = BUFFER_NAME(buffer) + " has been changed.  Save before closing?";
-  switch (MessageBox(GetFocus(), text.c_str(), SZAPPNAME, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES: return buffer->fname.empty() ? SAVEAS(view->hwnd) != 0 : SAVEBUFFER(buffer) != 0;
-    case IDNO: return 1;
-    default: return 0;
-  }
-}
-
-int QUERYCLOSEALLBUFFERS() {
-  for (BUFFER* b = BHEADP; b; b = b->bnextp)
-    if (!QUERYCLOSEBUFFER(b)) return 0;
-  return 1;
-}
-
-namespace {
-
-void CLOSE_ACTIVE() {
-  if (HWNDACTIVE && IsWindow(HWNDACTIVE) && QUERYCLOSECHILD(HWNDACTIVE))
-    SendMessage(HWNDCLIENT, WM_MDIDESTROY, HWNDACTIVE, 0);
-}
-
-void OPEN_RECENT(UINT id) {
-  std::string name = CONFIG.recentfiles[id - 250];
-  EDITFILE(name);
-}
-
-// The commands that work without a document window.
-void NOFILE_COMMAND(HWND frame, UINT id) {
-  switch (id) {
-    case 100: NEW_FILE(); break;
-    case 101: OPEN_FILE(); break;
-    case 108:
-      EXITING = 1;
-      DestroyWindow(frame);
-      break;
-    case 109: DIALOGBOXINSTANCE(IDD_ABOUT, ABOUTDLG, GetFocus(), 0); break;
-    case 250: case 251: case 252: case 253: OPEN_RECENT(id); break;
-  }
-}
-
-}  // namespace
-
-COMMANDRESULT DOCUMENT_COMMAND(HWND window, UINT id) {
-  // Keys do nothing until they are bound to commands.
-  if (id >= 2000 && id <= 2999) return CMD_DONE;
-  switch (id) {
-    case 100: NEW_FILE(); return CMD_DONE;
-    case 101: OPEN_FILE(); return CMD_DONE;
-    case 102: SAVE_FILE(); return CMD_DONE;
-    case 103: SAVEAS(window); return CMD_DONE;
-    case 108: PostMessage(HWNDFRAME, WM_CLOSE, 0, 0); return CMD_DONE;
-    case 109: DIALOGBOXINSTANCE(IDD_ABOUT, ABOUTDLG, GetFocus(), 0); return CMD_DONE;
-    case 137: case SC_CLOSE: CLOSE_ACTIVE(); return CMD_DONE_NOUPDATE;
-    case 166: INSERTFILE(); return CMD_DONE;
-    case 182: NEW_WINDOW(); return CMD_DONE;
-    case 250: case 251: case 252: case 253: OPEN_RECENT(id); return CMD_DONE;
-  }
-  return CMD_UNKNOWN;
-}
-
 LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DESTROY:
+      SetCaretBlinkTime(WOLDCARETBLINKTIME);
+      if (WTIMERID) KillTimer(hwnd, WTIMERID);
+      WTIMERID = 0;
+      SAVE_SESSION();
+      TIDY();
+      PostQuitMessage(0);
+      return 0;
+    case WM_MOVE:
+      REMEMBER_PLACE(hwnd);
+      return 0;
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) CONFIG.framezoomed = wParam == SIZE_MAXIMIZED;
+      FMINIMIZED = wParam == SIZE_MINIMIZED;
+      REMEMBER_PLACE(hwnd);
+      if (!FMINIMIZED) CONFIG.framezoomed = wParam == SIZE_MAXIMIZED;
       CXFRAME = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
       CYFRAME = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
       if (NSTATUSCHARWIDTH > 0) NSTATUSCOLS = static_cast<int16_t>(CXFRAME / NSTATUSCHARWIDTH);
@@ -109,39 +121,51 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
       }
       return 0;
-    case WM_DESTROY:
-      SetCaretBlinkTime(WOLDCARETBLINKTIME);
-      if (WTIMERID) KillTimer(hwnd, WTIMERID);
-      WTIMERID = 0;
+    case WM_QUERYENDSESSION:
+      // The terminal has gone: nobody can answer a question, so none is asked.
       SAVE_SESSION();
-      TIDY();
-      PostQuitMessage(0);
-      return 0;
-    case WM_COMMAND: {
-      if (IsIconic(hwnd)) return 0;
-      auto id = static_cast<UINT>(LOWORD(wParam));
-      if (Window::nCount <= 0) {
-        NOFILE_COMMAND(hwnd, id);
-        return 0;
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam && IsWindow(hwnd)) {
+        EXITING = 1;
+        DestroyWindow(hwnd);
       }
-      // Documents chosen from the Window menu, and system commands of a maximised document
-      // that the dispatch does not carry out, go on to the default handling.
-      bool known = id < 300 || (id >= 2000 && id <= 2999) || id == SC_CLOSE;
-      if (known && HWNDACTIVE && IsWindow(HWNDACTIVE)) {
-        DOCUMENTWNDPROC(HWNDACTIVE, WM_COMMAND, wParam, lParam);
+      return 0;
+    case MSG_QUERYOPEN:
+      if (CONFIG.framezoomed) PostMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      if (FSTARTEDASICON) {
+        FSTARTEDASICON = 0;
+        DEFERRED_ARRANGEMENT(hwnd);
+      }
+      return 1;
+    case WM_SYSCOLORCHANGE:
+      GETCOLORS();
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (ON_DOCUMENT_BOX(hwnd, wParam, lParam)) {
+        SendMessage(HWNDACTIVE, WM_CLOSE, 0, 0);
         return 0;
       }
       break;
-    }
+    case WM_NCRBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (FMINIMIZED || Window::nCount <= 0) return 0;
+      WINDOW_LIST();
+      break;
+    case WM_COMMAND:
+      return COMMAND(hwnd, wParam, lParam);
     case WM_TIMER:
       if (CURWP && CURWP->hwnd && IsWindow(CURWP->hwnd) && GetFocus() == CURWP->hwnd)
         SendMessage(CURWP->hwnd, WM_TIMER, wParam, lParam);
       return 0;
+    case WM_INITMENU:
+      INITIALIZEMENU(static_cast<HMENU>(wParam));
+      return 0;
     case WM_USER:
-      if (wParam == WPARAM_HANDOFF && lParam) {
-        BOOT(reinterpret_cast<const HANDOFF*>(lParam)->names);
-        UPDATE_DISPLAY();
-      }
+      if (wParam == WPARAM_HANDOFF && lParam) BOOT(reinterpret_cast<const HANDOFF*>(lParam)->names);
+      return 0;
+    case WM_CENTERALL:
+      CENTER_ALL();
       return 0;
   }
   return DefFrameProc(hwnd, HWNDCLIENT, message, wParam, lParam);

@@ -1,0 +1,59 @@
+// Commands and state of modules not written yet. Each stand-in does nothing visible (the state
+// reads as "nothing there") and goes when its module lands: the module's own definition then
+// clashes with the one in pending.cpp at link time, which says which line to delete.
+#pragma once
+#include <cstdint>
+
+// Reverting to the file.
+void REVERT();
+
+// Keyboard macros.
+extern uint16_t RECORDING, PLAYING;
+void RECORD_MACRO();
+void PLAY_MACRO();
+int MACRO_DEFINED();
+
+// Search and replace.
+void FIND();
+void FIND_AGAIN();
+void REPLACE();
+void MATCH_DELIMITER();
+int PATTERN_GIVEN();  // a search text has been given, so Find Again has something to find
+
+// Tools.
+void RUN();
+void BC_ERROR();
+void BC_NEXT_ERROR();
+void BC_PREV_ERROR();
+void MSC_ERROR();
+void MSC_NEXT_ERROR();
+void MSC_PREV_ERROR();
+void TPW_ERROR();
+void SHOW_MESSAGE();
+void FIND_FILES();
+void LIST_FILES();
+extern int16_t NGREPFILES, NOPENED;
+void CTAG();
+void GOTO_TAG();
+void COMPARE();
+void HELP();
+void ALT_HELP();
+void SDK_HELP();
+void SDK_FUNCTION_HELP();
+
+// Options, status, the key assignment dialog.
+void SETEDITOPTIONS();
+void SETFILEOPTIONS();
+void SETDISPLAYOPTIONS();
+void FILE_STATUS();
+void STAMP();
+void WINDOW_LIST();
+void ASSIGNKEY();
+
+// Printing.
+void PRINT();
+void PAGE_SETUP();
+void PRINTER_SETUP();
+
+// Help.
+void CONTEXT_HELP(int topic);

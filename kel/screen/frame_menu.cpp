@@ -1,0 +1,44 @@
+// The greying of the menu items, each time the menu bar is activated.
+#include "kel/commands/bind.h"
+#include "kel/commands/pending.h"
+#include "kel/core/init.h"
+#include "kel/editing/undo.h"
+#include "kel/screen/frame.h"
+#include "kel/screen/wincmds.h"
+
+namespace {
+
+void ENABLE(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+
+// "&Stop Recording" while a macro is being recorded, "&Record" otherwise, with the key the item
+// carried.
+void RECORD_ITEM(HMENU menu) {
+  char buf[256];
+  if (GetMenuString(menu, 184, buf, sizeof buf, MF_BYCOMMAND) <= 0) return;
+  std::string text = buf;
+  size_t tab = text.find('\t');
+  std::string key = tab == std::string::npos ? std::string() : text.substr(tab);
+  std::string label = std::string(RECORDING ? "&Stop Recording" : "&Record") + key;
+  ModifyMenu(menu, 184, MF_BYCOMMAND | MF_STRING | (PLAYING ? MF_GRAYED : MF_ENABLED), 184, label.c_str());
+}
+
+}  // namespace
+
+void INITIALIZEMENU(HMENU menu) {
+  ENABLE(menu, 153, NGREPFILES > NOPENED);
+  if (Window::nCount > 0) {
+    bool marked = CURWP && CURWP->marked;
+    ENABLE(menu, SC_NEXTWINDOW, Window::nCount >= 2);
+    ENABLE(menu, 203, IsClipboardFormatAvailable(CF_TEXT));
+    ENABLE(menu, 200, CAN_UNDO());
+    ENABLE(menu, 201, marked || CONFIG.cutline);
+    ENABLE(menu, 202, marked || CONFIG.cutline);
+    for (UINT id : {168u, 159u, 169u, 170u}) ENABLE(menu, id, marked);
+    ENABLE(menu, 124, PATTERN_GIVEN());
+    // Print needs a printer; the menu sets are loaded at different times, so each is told here.
+    ENABLE(menu, 106, HMEMPS1 != 0);
+    RECORD_ITEM(menu);
+    ENABLE(menu, 185, MACRO_DEFINED());
+  }
+  APPEND_FILES_TO_MENU();
+}
