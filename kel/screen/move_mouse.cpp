@@ -48,8 +48,9 @@ void DRAG_STEP() {
   wp->linep = top;
   wp->dotp = dot;
   XFINDGOAL(DRAG.goal);
-  // Held at the buffer's end nothing changes, and nothing is repainted.
-  if (scrolled || wp->dotp != olddot || wp->doto != oldo) wp->flags |= WFHARD | WFSCROLL;
+  // Held at the buffer's end nothing changes, and nothing is shown again.
+  if (!scrolled && wp->dotp == olddot && wp->doto == oldo) return;
+  wp->flags |= WFHARD | WFSCROLL;
   UPDATE_DISPLAY();
 }
 

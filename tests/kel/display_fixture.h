@@ -53,6 +53,9 @@ class ViewTest : public ModelTest {
     ASSERT_TRUE(RegisterClass(&wc));
     GETCOLORS();
     THISFLAG = LASTFLAG = 0;
+    NSCROLL = 1;
+    FSCROLLING = 0;
+    FNEEDTOREFRAME = 0;
   }
   void TearDown() override {
     for (HWND h : windows)

@@ -35,6 +35,8 @@ struct ReframeCase {
   int newtop;  // -1: the top line stays and no flags are set
 };
 
+void PrintTo(const ReframeCase& c, std::ostream* os) { *os << c.name; }
+
 const ReframeCase kReframeCases[] = {
     {"visible cursor stays", 100, 20, 0, 19, 0, -1},
     {"below the view to the middle row", 100, 20, 0, 24, 0, 14},
@@ -92,6 +94,8 @@ struct CentreCase {
   int nrows, cursor, row;
 };
 
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.name; }
+
 const CentreCase kCentreCases[] = {
     {"to center", TO_CENTER, 20, 50, 10},
     {"to center near the start", TO_CENTER, 20, 4, 4},
@@ -127,6 +131,8 @@ struct ScrollCase {
   int ncols;
   std::vector<std::pair<uint32_t, std::pair<uint32_t, uint32_t>>> moves;  // col -> leftcol, col
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 
 const ScrollCase kScrollCases[] = {
     {"right past the edge and back", 80, {{80, {16, 64}}, {79, {16, 63}}, {10, {0, 10}}}},

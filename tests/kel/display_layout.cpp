@@ -37,6 +37,8 @@ struct ColCase {
   uint32_t offset, col;
 };
 
+void PrintTo(const ColCase& c, std::ostream* os) { *os << c.name; }
+
 const ColCase kColCases[] = {
     {"tab only", "\t", 8, 1, 8},
     {"tab after two", "ab\tc", 4, 3, 4},
@@ -70,6 +72,8 @@ struct GoalCase {
   int tabsize;
   uint32_t goal, offset, col;
 };
+
+void PrintTo(const GoalCase& c, std::ostream* os) { *os << c.name; }
 
 const GoalCase kGoalCases[] = {
     {"goal inside a tab lands after it", "a\tb", 8, 3, 2, 8},
@@ -107,6 +111,8 @@ struct RowCase {
   std::string cells;
   int nout;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 const RowCase kRowCases[] = {
     {"tab only", "\t", 8, 10, 0, " | | | | | | | | | ", 8},
