@@ -45,7 +45,9 @@ TEST_P(CloseQuestion, AsksOnlyWhenSomethingWouldBeLost) {
     EXPECT_EQ(hb->message_boxes[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNOCANCEL));
     EXPECT_EQ(hb->message_boxes[0].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONQUESTION));
   }
-  if (c.untitled && c.answer) EXPECT_EQ(GetFocus(), asked->hwnd);
+  if (c.untitled && c.answer) {
+    EXPECT_EQ(GetFocus(), asked->hwnd);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Document, CloseQuestion, ::testing::ValuesIn(kCases),

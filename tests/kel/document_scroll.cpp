@@ -31,7 +31,7 @@ TEST_F(Scrolling, ArrowsSpeedUpWhileHeldAndTheCursorStays) {
   const Step steps[] = {
       {SB_LINEDOWN, 1}, {SB_LINEDOWN, 3}, {SB_LINEDOWN, 6}, {SB_LINEDOWN, 9},
       {SB_ENDSCROLL, 9}, {SB_LINEDOWN, 10}, {SB_LINEUP, 8}, {SB_ENDSCROLL, 8},
-      {SB_PAGEDOWN, 8 + view->nrows}, {SB_PAGEUP, 8}, {SB_PAGEUP, 0}, {SB_LINEUP, 0},
+      {SB_PAGEDOWN, 8u + view->nrows}, {SB_PAGEUP, 8}, {SB_PAGEUP, 0}, {SB_LINEUP, 0},
   };
   for (const Step& s : steps) {
     BAR(s.code);
