@@ -75,7 +75,7 @@ struct BUFFER {
   uint16_t cmdstamp = 0;
   UNDORECORD* undoheadp = nullptr;
   UNDORECORD* undotailp = nullptr;
-  uint16_t nundo = 0;
+  uint32_t nundo = 0;  // 32 bits: one block command may write a record per line
   int16_t nundogroups = 0;
   std::string asname;  // the autosave file; empty when none
   uint16_t nchanges = 0;

@@ -19,15 +19,23 @@ void MOVE(char* to, const char* from, size_t n) {
   if (n) std::memmove(to, from, n);
 }
 
+// A refusal also discards the undo record written for the refused change.
 int REFUSED_READONLY() {
   if (!(CURBP->mode & MODE_READONLY)) return 0;
+  UNDO_REFUSED();
   MessageBeep(0);
   return 1;
 }
 
 void TOO_LONG() {
+  UNDO_REFUSED();
   MessageBeep(0);
   STATUS_OUT("Line too long", 0);
+}
+
+void OUT_OF_MEMORY() {
+  UNDO_REFUSED();
+  NOMEM();
 }
 
 // Calls f on every position held by the views of CURBP: cursors, anchors and blocks; the
@@ -69,7 +77,7 @@ int DELETE_RANGE(LINE* sp, uint32_t so, LINE* ep, uint32_t eo) {
     auto size = static_cast<uint32_t>((need + 16) & ~uint64_t{15});
     auto* t = static_cast<char*>(XALLOC(CURBP, size));
     if (!t) {
-      NOMEM();
+      OUT_OF_MEMORY();
       return 0;
     }
     MOVE(t, sp->text, so);
@@ -132,6 +140,7 @@ int ATBLANK() {
 }  // namespace
 
 void LCHANGE(int f) {
+  UNDO_CONFIRM();  // the change an undo record announced was made
   CURBP->flags |= BF_MODIFIED;
   if (CURBP->nwindows != 1) f |= WFHARD;
   for (Window* w = Window::wheadp; w; w = w->wnextp)
@@ -156,7 +165,7 @@ int INSERTTEXT(const char* s, uint32_t n) {
     auto size = static_cast<uint32_t>((total + 32) & ~uint64_t{15});
     auto* t = static_cast<char*>(XALLOC(CURBP, size));
     if (!t) {
-      NOMEM();
+      OUT_OF_MEMORY();
       return 0;
     }
     MOVE(t, lp->text, o);
@@ -181,7 +190,7 @@ int INSERTCR() {
   if (REFUSED_READONLY()) return 0;
   auto* np = static_cast<LINE*>(XALLOC(CURBP, sizeof(LINE)));
   if (!np) {
-    NOMEM();
+    OUT_OF_MEMORY();
     return 0;
   }
   // The new line takes the text from the cursor on, in place.

@@ -1,11 +1,18 @@
-// Blocks. LFREE is complete; the rest is the least that the deletion commands need, to be
-// replaced by the block module proper (the undo copy of a deleted block, the clipboard).
+// The block model: the anchor, normalising, the block's size and text, freeing lines and
+// deleting the marked block.
 #include "kel/editing/block.h"
 
+#include <cstring>
+
+#include "kel/core/error.h"
 #include "kel/core/line.h"
 #include "kel/core/memory.h"
 #include "kel/editing/undo.h"
+#include "kel/options/status.h"
 #include "kel/screen/display.h"
+
+POSITION STARTBLOCK, ENDBLOCK;
+unsigned long NMAXBLOCK = 0x7FFFFFE0;
 
 void Window::DROPANCHOR() {
   if (marked) return;
@@ -23,13 +30,16 @@ void Window::MOVEANCHOR() {
 
 void Window::SETBLOCK() {
   if (!marked) return;
-  bool anchor_first =
-      markp->number < dotp->number || (markp == dotp && marko < doto);
+  // The order of lines comes from their numbers, which must be current.
+  if (bp == CURBP && CURWP && (CURWP->flags & WFRENUMBER)) RENUMBER();
+  bool anchor_first = markp->number < dotp->number || (markp == dotp && marko < doto);
   startp = anchor_first ? markp : dotp;
   starto = anchor_first ? marko : doto;
   endp = anchor_first ? dotp : markp;
   endo = anchor_first ? doto : marko;
 }
+
+void MOVE_ANCHOR() { CURWP->MOVEANCHOR(); }
 
 void UNMARK() {
   if (!CURWP || !CURWP->marked) return;
@@ -38,23 +48,59 @@ void UNMARK() {
   if (CURWP->hwnd) ShowCaret(CURWP->hwnd);
 }
 
-// To be replaced: the undo record does not hold the block's text yet.
-void DELETE_BLOCK() {
-  if (!CURWP->marked) return;
-  if (CURBP->mode & MODE_READONLY) {
-    MessageBeep(0);
-    return;
-  }
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
-  CURWP->SETBLOCK();
-  SAVEUNDOINFO(5, nullptr, 0);
-  CURWP->dotp = CURWP->startp;
-  CURWP->doto = CURWP->starto;
-  LDELETETO(CURWP->endp, CURWP->endo);
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
-  UNMARK();
+void UNMARK_BLOCK() {
+  Window* w = CURWP;
+  if (!w->marked) return;
   SAVEUNDOINFO(1, nullptr, 0);
-  ++CURBP->nchanges;
+  if (w->dotp != w->markp) w->flags |= WFREFRAME;
+  w->dotp = w->markp;
+  w->doto = w->marko;
+  UNMARK();
+}
+
+void SETBLOCK() {
+  CURWP->SETBLOCK();
+  STARTBLOCK = {CURWP->startp, CURWP->starto};
+  ENDBLOCK = {CURWP->endp, CURWP->endo};
+}
+
+unsigned long BLOCKSIZEX() {
+  const LINE* sp = STARTBLOCK.lp;
+  const LINE* ep = ENDBLOCK.lp;
+  if (sp == ep) return ENDBLOCK.o - STARTBLOCK.o;
+  unsigned long n = sp->used - STARTBLOCK.o + 2;
+  for (const LINE* lp = sp->nextp; lp != ep; lp = lp->nextp) n += lp->used + 2ul;
+  return n + ENDBLOCK.o;
+}
+
+void COPYBLOCK(char* dst) {
+  const LINE* sp = STARTBLOCK.lp;
+  const LINE* ep = ENDBLOCK.lp;
+  auto put = [&](const LINE* lp, uint32_t from, uint32_t to) {
+    if (to > from) std::memcpy(dst, lp->text + from, to - from);
+    dst += to - from;
+  };
+  if (sp == ep) {
+    put(sp, STARTBLOCK.o, ENDBLOCK.o);
+  } else {
+    for (const LINE* lp = sp; lp != ep; lp = lp->nextp) {
+      put(lp, lp == sp ? STARTBLOCK.o : 0, lp->used);
+      *dst++ = '\r';
+      *dst++ = '\n';
+    }
+    put(ep, 0, ENDBLOCK.o);
+  }
+  *dst = '\0';
+}
+
+void TOO_BIG() {
+  MessageBeep(0);
+  STATUS_OUT("Block too big", 0);
+}
+
+void NO_BLOCK() {
+  MessageBeep(0);
+  STATUS_OUT("No block marked", 0);
 }
 
 void LFREE(LINE* lp) {
@@ -81,3 +127,61 @@ void LFREE(LINE* lp) {
   XFREE(CURBP, lp->text, lp->size);
   XFREE(CURBP, lp, sizeof(LINE));
 }
+
+int DELETEMARKEDBLOCK() {
+  Window* w = CURWP;
+  LINE* dotp = w->dotp;
+  uint32_t doto = w->doto;
+  w->dotp = STARTBLOCK.lp;
+  w->doto = STARTBLOCK.o;
+  // The primitive checks the joined line's length and memory before it changes anything, and
+  // keeps every view's positions on lines that remain.
+  if (!LDELETETO(ENDBLOCK.lp, ENDBLOCK.o)) {
+    w->dotp = dotp;
+    w->doto = doto;
+    return 0;
+  }
+  if (w->flags & WFRENUMBER) RENUMBER();
+  // Another view's block that shrank to nothing is dropped.
+  for (Window* v = Window::wheadp; v; v = v->wnextp) {
+    if (v == w || v->bp != CURBP || !v->marked) continue;
+    if (v->markp == v->dotp && v->marko == v->doto) {
+      v->marked = 0;
+      v->flags |= WFHARD;
+    }
+  }
+  return 1;
+}
+
+int REMOVE_BLOCK() {
+  if (!CURWP->marked) return 0;
+  if (CURBP->mode & MODE_READONLY) {
+    MessageBeep(0);
+    return 0;
+  }
+  SETBLOCK();
+  unsigned long n = BLOCKSIZEX() + 1;
+  if (n > NMAXBLOCK) {
+    TOO_BIG();
+    return 0;
+  }
+  char* copy = nullptr;
+  if (CONFIG.undolevels) {
+    copy = UNDOTEXT_OF_BLOCK(STARTBLOCK.lp, STARTBLOCK.o, ENDBLOCK.lp, ENDBLOCK.o);
+    if (!copy) {
+      NOMEM();
+      return 0;
+    }
+  }
+  SAVEUNDOINFO(5, copy, n);
+  if (!DELETEMARKEDBLOCK()) {
+    UNDO_REFUSED();  // the copy goes with its record: nothing was deleted
+    return 0;
+  }
+  UNMARK();
+  SAVEUNDOINFO(1, nullptr, 0);
+  ++CURBP->nchanges;
+  return 1;
+}
+
+void DELETE_BLOCK() { REMOVE_BLOCK(); }

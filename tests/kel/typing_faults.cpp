@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "kel/core/line.h"
+#include "kel/editing/undo.h"
 #include "kel/options/status.h"
 #include "typing_fixture.h"
 
@@ -44,7 +45,6 @@ TEST_P(ReadOnly, RefusesWithOneBeepAndNoRecord) {
   const Refusal& c = GetParam();
   auto m = MAKE(c.before, c.modes);
   m->bp->nchanges = 3;
-  uint16_t records = m->bp->nundo;
   UNDORECORD* newest = m->bp->undotailp;
   PRESS(c.keys);
   EXPECT_EQ(m->TEXT(), c.after);
@@ -52,8 +52,9 @@ TEST_P(ReadOnly, RefusesWithOneBeepAndNoRecord) {
   EXPECT_FALSE(m->bp->flags & BF_MODIFIED);
   if (c.beeps) {
     EXPECT_EQ(m->bp->nchanges, 3);
-    EXPECT_EQ(m->bp->nundo, records);
-    EXPECT_EQ(m->bp->undotailp, newest);
+    // A move the command made before the refusal keeps its cursor record (kind 1).
+    for (const UNDORECORD* r = m->bp->undotailp; r && r != newest; r = r->older)
+      EXPECT_EQ(r->kind, 1) << "a record of a refused change";
   }
 }
 
