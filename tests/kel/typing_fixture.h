@@ -29,9 +29,10 @@ inline void SETMODES(BUFFER* bp, const std::string& modes) {
 }
 
 // Characters (UTF-8) are typed one by one; {Enter}, {Tab}, {Split}, {Line} and {Para} run
-// ENTER, TAB_RIGHT, SPLIT_LINE, WRAP_LINE and WRAP_PARA.
+// ENTER, TAB_RIGHT, SPLIT_LINE, WRAP_LINE and WRAP_PARA. Every key is a command of its own:
+// its undo records carry a stamp of their own.
 inline void PRESS(const std::string& keys) {
-  for (uint32_t o = 0; o < keys.size();) {
+  for (uint32_t o = 0; o < keys.size(); ++CURBP->cmdstamp) {
     if (keys[o] == '{') {
       size_t end = keys.find('}', o);
       std::string cmd = keys.substr(o + 1, end - o - 1);
