@@ -1,0 +1,55 @@
+// Undo takes back what typing, Enter, Tab, split line and word wrap did, one key at a time,
+// down to the text and cursor before the first key: their records are written where the
+// changes happen.
+#include "kel/editing/undo.h"
+#include "typing_fixture.h"
+
+namespace model_test {
+namespace {
+
+struct Case {
+  const char* name;
+  std::string before;
+  const char* modes;
+  const char* keys;
+};
+
+const Case kCases[] = {
+    {"typing", "ab|c", "", "xy€"},
+    {"overwrite", "a|b€c", "ovr", "x€一"},
+    {"overwrite before tab", "a|\tb", "ovr", "xy"},
+    {"overwrite at line end", "a|b\ncd", "ovr", "xyz"},
+    {"tab", "ab|c", "", "{Tab}"},
+    {"tab expand", "ab|c", "exp ts=4", "{Tab}{Tab}"},
+    {"tab overwrite short line", "abcdef|g", "ovr exp ts=4", "{Tab}"},
+    {"enter", "ab|cd", "", "{Enter}{Enter}"},
+    {"enter autoindent", "  \tfoo(|  bar)", "ai", "{Enter}x{Enter}"},
+    {"enter overwrite", "a|b\n  cd\ne", "ovr ai", "{Enter}{Enter}"},
+    {"split line", "ab|cd", "", "{Split}{Split}"},
+    {"typing replaces block", "a[b\nc|d", "", "x"},
+    {"tab replaces block", "a[bc|d", "", "{Tab}"},
+    {"wrap while typing", std::string(59, 'a') + " bc|", "wrap rm=65", "defgh"},
+    {"wrap while typing in a word", "ab cd|ef", "wrap rm=5", "xy"},
+    {"wrap para", "|aa bb\ncc dd\nee ff gg hh\n\nii", "wrap rm=10", "{Para}"},
+    {"wrap para long last line", "aa bb c|c dd ee ff gg hh ii jj", "wrap rm=7", "{Para}"},
+    {"wrap para long word", "|abcdefghijkl mn\nop", "wrap rm=5", "{Para}"},
+};
+
+class Undo : public TypingTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Undo, TakesBackEveryKey) {
+  const Case& c = GetParam();
+  auto m = MAKE(c.before, c.modes);
+  m->bp->cmdstamp = 1000;
+  PRESS(c.keys);
+  ASSERT_NE(m->TEXT(), c.before);
+  for (int n = 0; n < 100 && CAN_UNDO(); ++n) UNDO();
+  EXPECT_EQ(m->TEXT(), c.before);
+  EXPECT_FALSE(m->bp->flags & BF_MODIFIED);
+  EXPECT_EQ(screen->beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, Undo, ::testing::ValuesIn(kCases), CASENAME<Case>);
+
+}  // namespace
+}  // namespace model_test
