@@ -51,6 +51,15 @@ inline void PRESS(const std::string& keys) {
   }
 }
 
+// A case of keys pressed in a marked-up buffer under modes, and the buffer they leave.
+struct KeyCase {
+  const char* name;
+  std::string before;
+  const char* modes;
+  const char* keys;
+  std::string after = {};  // not needed where undo must give back the text before
+};
+
 class TypingTest : public ModelTest {
  protected:
   void TearDown() override {

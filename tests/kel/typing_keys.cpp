@@ -4,13 +4,7 @@
 namespace model_test {
 namespace {
 
-struct Case {
-  const char* name;
-  std::string before;
-  const char* modes;
-  const char* keys;
-  std::string after;
-};
+using Case = KeyCase;
 
 const std::string kWord60 = std::string(59, 'a') + " bcde";  // a word from column 60 to 63
 

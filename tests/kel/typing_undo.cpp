@@ -7,12 +7,7 @@
 namespace model_test {
 namespace {
 
-struct Case {
-  const char* name;
-  std::string before;
-  const char* modes;
-  const char* keys;
-};
+using Case = KeyCase;
 
 const Case kCases[] = {
     {"typing", "ab|c", "", "xy€"},

@@ -4,13 +4,7 @@
 namespace model_test {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* before;
-  const char* modes;
-  const char* keys;
-  const char* after;
-};
+using Case = KeyCase;
 
 const Case kCases[] = {
     {"para with wrap off does nothing", "|aa bb\ncc", "rm=10", "{Para}", "|aa bb\ncc"},
