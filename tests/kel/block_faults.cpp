@@ -24,6 +24,7 @@ TEST_F(BlockTest, SizeLimitCountsTheNul) {
     l.command();
     if (l.fits) {
       EXPECT_EQ(CLIPBOARD().value_or(""), "abc\r\ndef");
+      EXPECT_EQ(screen->offered_clipboard, "abc\ndef") << "the terminal is offered the text";
       EXPECT_EQ(screen->beeps, 0);
     } else {
       EXPECT_EQ(CLIPBOARD().value_or(""), "OLD");
