@@ -21,11 +21,12 @@ Glyph glyph_of(char32_t c) {
   if (c >= 0x80 && c < 0xA0) return {U'\uFFFD', 1};
   int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
   if (w == 0) {
+    // Marks join the cell before; other characters without width (format characters such as
+    // U+200B) take a cell of their own with a visible stand-in, as the editor counts them.
     auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(c));
-    if (cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_ME ||
-        cat == UTF8PROC_CATEGORY_CF)
+    if (cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_ME || cat == UTF8PROC_CATEGORY_MC)
       return {c, 0};
-    return {c, 1};
+    return {U'\uFFFD', 1};
   }
   return {c, w >= 2 ? 2 : 1};
 }

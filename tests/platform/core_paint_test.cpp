@@ -99,11 +99,13 @@ TEST_F(Core, TextCellsKeepWideCharactersWholeAndControlsVisible) {
   HDC dc = GetDC(f);
   TextOut(dc, 0, 0, "a\x01" "漢e\xCC\x81" "\xff|", -1);
   TextOut(dc, 39, 1, "漢", -1);  // half of it would stick out
+  TextOut(dc, 0, 2, "a\xE2\x80\x8B" "b", -1);  // a format character keeps a cell, as the editor counts it
   ReleaseDC(f, dc);
   EXPECT_EQ(hb->row_text(0).substr(0, 14), "a\xE2\x90\x81漢e\xCC\x81\xEF\xBF\xBD|");
   EXPECT_EQ(hb->cell(2, 0).width, 2);
   EXPECT_EQ(hb->cell(3, 0).width, 0);
   EXPECT_EQ(hb->cell(39, 1).ch, U' ');
+  EXPECT_EQ(hb->row_text(2).substr(0, 5), "a\xEF\xBF\xBD" "b");
 }
 
 TEST_F(Core, FramedChildShowsItsCaptionAndScrollBar) {
