@@ -1,5 +1,7 @@
 // The MDI client's subclass: a right click on its empty area is the editor's.
+#include "kel/commands/pending.h"
 #include "kel/core/init.h"
+#include "kel/screen/display.h"
 #include "kel/screen/document.h"
 
 namespace {
@@ -14,9 +16,14 @@ void SUBCLASS_CLIENT() {
 }
 
 LRESULT CLIENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  // The right button opens the window list, which comes with the status line's module; until
-  // then it does nothing.
-  if (message == WM_RBUTTONDOWN) return 0;
+  // A right click on the empty area opens the window list.
+  if (message == WM_RBUTTONDOWN) {
+    if (Window::nCount > 0) {
+      WINDOW_LIST();
+      UPDATE_DISPLAY();
+    }
+    return 0;
+  }
   return OLDCLIENTPROC ? CallWindowProc(OLDCLIENTPROC, hwnd, message, wParam, lParam)
                        : DefWindowProc(hwnd, message, wParam, lParam);
 }

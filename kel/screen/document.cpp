@@ -3,6 +3,7 @@
 #include "kel/screen/document.h"
 
 #include "kel/commands/bind.h"
+#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/core/line.h"
 #include "kel/core/typing.h"
@@ -147,9 +148,13 @@ int CHAR_AT_CURSOR(const Window* w) { return w->doto < w->dotp->used ? w->dotp->
 Window* VIEW_OF(HWND hwnd) { return reinterpret_cast<Window*>(GetWindowLongPtr(hwnd, 0)); }
 
 LRESULT END_OF_INPUT() {
-  if (CURBP) CURBP->cmdstamp = NCOMMAND++;
+  // While a macro plays, its commands are one group and the screen waits for its end.
+  if (CURBP && !PLAYING) CURBP->cmdstamp = NCOMMAND++;
   LASTFLAG = THISFLAG;
-  UPDATE_DISPLAY();
+  if (PLAYING)
+    UPDPOS();
+  else
+    UPDATE_DISPLAY();
   AUTOSAVE_CHECKS();
   return 0;
 }
@@ -263,7 +268,8 @@ LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NCRBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      return 0;  // the window list comes with the status line's module
+      WINDOW_LIST();
+      return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (FSCROLLING) {

@@ -29,6 +29,9 @@ bool HeadlessBackend::poll(InputEvent& ev, int timeout_ms, std::string_view wait
     }
     Step& front = script_.front();
     if (front.is_mark) {
+      // The screen is printed once the input before the mark is done with: when the program
+      // waits for more, not while it is still taking in what has come.
+      if (timeout_ms == 0) return false;
       script_.pop_front();
       if (on_screen) on_screen();
       continue;

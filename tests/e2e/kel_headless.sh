@@ -35,6 +35,12 @@ cmp -s shown.txt want.txt || fail "the screen differs" want.txt shown.txt
 [ -s err.txt ] && fail "something on stderr" err.txt
 [ -e hello.c ] && grep -q '^int main' hello.c || fail "the file was changed"
 
+# <screen> prints the screen as it is at that point of the script, and the end prints it again.
+"$kel" --headless --size 60x8 --keys 'X<screen>Y' hello.c > out.txt 2> err.txt || fail "status $?" err.txt
+[ "$(wc -l < out.txt)" -eq 16 ] || fail "not two screens" out.txt
+sed -n 2p out.txt | grep -q '^Xint main' || fail "the first screen is not the one after X" out.txt
+sed -n 10p out.txt | grep -q '^XYint main' || fail "the last screen is not the one after XY" out.txt
+
 # A message box nobody answers: status 3, and the waiting box named.
 "$kel" --headless missing.c > out.txt 2> err.txt
 status=$?
