@@ -9,6 +9,7 @@
 #include "kel/editing/undo.h"
 #include "kel/options/status.h"
 #include "kel/screen/display.h"
+#include "kel/screen/move.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ int REFUSED_READONLY() {
   return 1;
 }
 
-// The cursor to the block's start, the block dropped.
-void TO_BLOCK_START() {
-  SAVEUNDOINFO(1, nullptr, 0);
-  SETBLOCK();
-  if (CURWP->dotp != STARTBLOCK.lp) CURWP->flags |= WFREFRAME;
-  CURWP->dotp = STARTBLOCK.lp;
-  CURWP->doto = STARTBLOCK.o;
-  UNMARK();
-}
-
 // Pastes n bytes at the cursor as one insertion with one record: a marked block is replaced
 // by it or left first, as typing does.
 void PASTE_HERE(const char* s, size_t n) {
@@ -35,7 +26,7 @@ void PASTE_HERE(const char* s, size_t n) {
     if (CONFIG.typereplaces) {
       if (!REMOVE_BLOCK()) return;
     } else {
-      TO_BLOCK_START();
+      BEGINNING_OF_BLOCK();
     }
   }
   unsigned long count = INSERT_STRING(s, n);

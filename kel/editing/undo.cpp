@@ -130,7 +130,10 @@ void SAVEUNDOINFO(int kind, char* text, unsigned long count) {
 }
 
 void UNDO_CONFIRM() {
-  if (CURBP && CURBP->undotailp) CURBP->undotailp->flags &= static_cast<uint8_t>(~UF_PENDING);
+  // Only a change of the same command stands for the record; a later command's change must
+  // not make a record left waiting by an earlier one look done.
+  UNDORECORD* r = CURBP ? CURBP->undotailp : nullptr;
+  if (r && r->stamp == CURBP->cmdstamp) r->flags &= static_cast<uint8_t>(~UF_PENDING);
 }
 
 void UNDO_REFUSED() { DROP_PENDING(CURBP); }

@@ -36,8 +36,8 @@ struct UNDORECORD {
 // lines are renumbered first when a change left them stale.
 //
 // A record written just before a change (kinds 2, 3, 5, 6, 7, 9, 10, 12) stands only once the
-// change is made: the next LCHANGE confirms it, and a refusal of a line primitive, the next
-// record or the Undo command discards it while it is unconfirmed. So a refused change never
+// change is made: the next LCHANGE of the same command confirms it, and a refusal of a line
+// primitive, the next record or the Undo command discards it while it is unconfirmed. So a refused change never
 // leaves a record that undo would carry out.
 //
 // No memory for a record clears the store (with a status message): the records left could

@@ -92,6 +92,19 @@ TEST_F(UndoStore, NoMemoryForARecordClearsTheStore) {
   EXPECT_EQ(m.TEXT(), "|bcd");
 }
 
+// A record left waiting for a change that never came is dropped, also when a later command
+// changes the text without a record of its own first.
+TEST_F(UndoStore, AWaitingRecordIsNeverCarriedOut) {
+  Model m("ab|");
+  SAVEUNDOINFO(2, nullptr, 0);  // announces an insertion that does not happen
+  CURBP->cmdstamp = ++stamp;
+  RUN([] { PASTE_TEXT("x", 1); });
+  EXPECT_EQ(m.bp->nundo, 1u);
+  RUN(UNDO);
+  EXPECT_EQ(m.TEXT(), "ab|");
+  EXPECT_FALSE(CAN_UNDO());
+}
+
 // A store that does not keep a text gives it back to the heap.
 TEST_F(UndoStore, TextNotKeptIsFreed) {
   Model m("|");
