@@ -17,6 +17,7 @@
 #include "kel/screen/display.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/move.h"
+#include "kel/screen/wincmds.h"
 
 uint16_t VIRGIN = 0;
 uint16_t NUNTITLED = 0;
@@ -80,6 +81,7 @@ HWND CREATE_DOCUMENT(Window* w) {
   mcs.lParam = reinterpret_cast<LPARAM>(w);
   if (zoomed_active) SendMessage(HWNDFRAME, WM_SETREDRAW, FALSE, 0);
   auto h = static_cast<HWND>(SendMessage(HWNDCLIENT, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  if (h) FIX_SYSTEM_MENU(h);
   if (zoomed_active) {
     SendMessage(HWNDFRAME, WM_SETREDRAW, TRUE, 0);
     if (h) {
@@ -111,12 +113,10 @@ int ADDFILE(const char* name, unsigned long line, uint32_t offset, int show) {
   if (!READFILE(b, path.c_str())) {
     BDISCARD(b);
     SetCursor(cursor);
-    // The file could be opened a moment ago: what failed now is either the file (it went, or
-    // another copy locked it) or memory.
-    if (int err = OPEN_ERROR(path))
-      REPORT_OPEN_ERROR(path, err);
-    else
+    if (FREADNOMEM)
       NOMEM();
+    else
+      REPORT_OPEN_ERROR(path, OPEN_ERROR(path));  // the file went, was locked, or did not read
     return 0;
   }
   Window* w = CURWP;

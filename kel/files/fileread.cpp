@@ -164,11 +164,15 @@ struct Reader {
 
 }  // namespace
 
+int FREADNOMEM = 0;
+
 int READFILE(BUFFER* b, const char* path) {
+  FREADNOMEM = 0;
   HFILE fh = _lopen(path, READ | OF_SHARE_EXCLUSIVE);
   if (fh == HFILE_ERROR) return 0;
   Reader r{b, CONFIG.striptrailing != 0};
   if (!r.READ(fh)) {
+    FREADNOMEM = r.nomem;
     _lclose(fh);
     b->firstp = nullptr;
     b->nlines = 0;

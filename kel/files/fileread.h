@@ -10,6 +10,8 @@ extern uint32_t NREADCHUNK;
 // locking); 1 on success, 0 when the file cannot be opened (missing, or locked elsewhere), read
 // or held in memory (no message: the caller reports).
 int READFILE(BUFFER* b, const char* path);
+// Set by READFILE: its last failure was a lack of memory (not the file), for the caller's report.
+extern int FREADNOMEM;
 
 // Reads b's file again, into fresh storage: on failure b keeps its text. On success the undo
 // store is empty, b is unmodified and every view of b stands at its start with no block.
