@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "kel/core/init.h"
+#include "kel/screen/display.h"
 #include "kel/screen/frame.h"
 
 namespace {
@@ -244,6 +245,9 @@ void OPEN_HANDED(HANDOFF& h) {
   else
     SetActiveWindow(HWNDFRAME);
   SendMessage(HWNDFRAME, WM_USER, WPARAM_HANDOFF, reinterpret_cast<LPARAM>(&h));
+  // No input of a document window brought the names: the display step is this one's (the
+  // untitled buffer's window, reused for the first file, shows it only so).
+  UPDATE_DISPLAY();
 }
 
 void WATCH_TICK(HWND, UINT, UINT, DWORD) { HANDOFF_ACCEPT(0); }

@@ -191,6 +191,15 @@ TEST_F(HandoffProcess, TheRunningCopyOpensTheSecondCopysFile) {
   EXPECT_FALSE(fs::exists(dir / "home" / "kel.sock")) << "the socket goes with its copy";
 }
 
+// A copy that shows only its untouched Untitled-1 shows the file handed to it in that window.
+TEST_F(HandoffProcess, TheHandedFileTakesTheUntitledWindow) {
+  pid_t first = SPAWN({"--headless", "--listen"}, dir / "first.out");
+  ASSERT_TRUE(SOCKET_APPEARS());
+  EXPECT_EQ(WAIT(SPAWN({"b.txt"}, dir / "second.out")), 0) << READ(dir / "second.out.err");
+  EXPECT_EQ(WAIT(first), 0) << READ(dir / "first.out.err");
+  EXPECT_NE(READ(dir / "first.out").find("the second file"), std::string::npos) << READ(dir / "first.out");
+}
+
 // A headless run is a copy of its own: with a copy listening it still runs alone.
 TEST_F(HandoffProcess, AHeadlessRunHandsNothingOver) {
   pid_t first = SPAWN({"--headless", "--listen", "a.txt"}, dir / "first.out");
