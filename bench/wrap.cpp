@@ -1,4 +1,5 @@
-// Refilling paragraphs and typing with word wrap, against fmt on the same text in the same run.
+// Refilling paragraphs against fmt on the same text, and typing with word wrap against typing
+// without it, in the same run.
 // Usage: bench_wrap [MB]   (default 8: that much text in paragraphs of short lines)
 #include <algorithm>
 #include <chrono>
@@ -72,12 +73,12 @@ Window* VIEW(const std::string& text) {
   return w;
 }
 
-// Every paragraph of the view refilled, one WRAP_PARA each.
-void REFILL_ALL() {
-  for (;;) {
+// Every paragraph of the view refilled, one WRAP_PARA each; gives their number.
+int REFILL_ALL() {
+  for (int n = 1;; ++n) {
     WRAP_PARA();
     while (CURWP->dotp->used == 0 && CURWP->dotp->nextp) CURWP->dotp = CURWP->dotp->nextp;
-    if (!CURWP->dotp->nextp) break;
+    if (!CURWP->dotp->nextp) return n;
   }
 }
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   w->bp->mode |= MODE_WRAP;
   w->bp->rmargin = 72;
   auto t0 = Clock::now();
-  REFILL_ALL();
+  int paragraphs = REFILL_ALL();
   double refill = SECONDS(t0);
   uint32_t lines = w->bp->nlines;
   delete w;
@@ -121,31 +122,42 @@ int main(int argc, char** argv) {
   double single = SECONDS(t0);
   delete w;
 
-  // Typing the text, a character at a time, with wrap on: Enter for each line end.
-  w = VIEW("");
-  w->bp->mode |= MODE_WRAP;
-  w->bp->rmargin = 72;
-  size_t typed = std::min<size_t>(text.size(), 2 << 20);
-  t0 = Clock::now();
-  for (uint32_t o = 0; o < typed;) {
-    char32_t c;
-    o += UTF8_DECODE(text.data(), static_cast<uint32_t>(typed), o, &c);
-    if (c == '\n')
-      ENTER();
-    else
-      DOCHAR(c);
-  }
-  double typing = SECONDS(t0);
-  delete w;
+  // Typing 64 KB of the text into the middle of it, a character at a time, Enter for each line
+  // end: with word wrap, against the same keys without it.
+  size_t typed = std::min<size_t>(text.size(), 64 << 10);
+  double keys = 0;
+  auto TYPE = [&](bool wrap) {
+    Window* v = VIEW(text);
+    v->bp->mode |= wrap ? MODE_WRAP : 0;
+    v->bp->rmargin = 72;
+    for (uint32_t n = v->bp->nlines / 2; n > 0; --n) v->dotp = v->dotp->nextp;
+    auto start = Clock::now();
+    for (uint32_t o = 0; o < typed;) {
+      char32_t c;
+      o += UTF8_DECODE(text.data(), static_cast<uint32_t>(typed), o, &c);
+      if (c == '\n')
+        ENTER();
+      else
+        DOCHAR(c);
+      ++CURBP->cmdstamp;
+      ++keys;
+    }
+    double t = SECONDS(start);
+    delete v;
+    return t;
+  };
+  double plain = TYPE(false);
+  double typing = TYPE(true);
+  keys /= 2;
 
-  double tmb = static_cast<double>(typed) / (1 << 20);
   std::printf("text: %.1f MB, %u lines refilled at margin 72\n", mb, lines);
   std::printf("fmt -w 72     %7.1f ms  %6.1f MB/s\n", fmt * 1e3, mb / fmt);
-  std::printf("WRAP_PARA     %7.1f ms  %6.1f MB/s  /fmt %.2f\n", refill * 1e3, mb / refill,
-              refill / fmt);
+  // Each command renumbers the whole buffer once, as every display update does.
+  std::printf("WRAP_PARA     %7.1f ms  %6.1f MB/s  /fmt %.2f  (%d paragraphs, %.3f ms each)\n",
+              refill * 1e3, mb / refill, refill / fmt, paragraphs, refill * 1e3 / paragraphs);
   std::printf("one line      %7.1f ms  %6.1f MB/s  /fmt %.2f\n", single * 1e3, mb / single,
               single / fmt);
-  std::printf("typing        %7.1f ms  %6.1f MB/s  /fmt %.2f (per MB)\n", typing * 1e3,
-              tmb / typing, (typing / tmb) / (fmt / mb));
+  std::printf("typing        %7.2f us a key with wrap, %.2f without: ratio %.2f\n",
+              typing / keys * 1e6, plain / keys * 1e6, typing / plain);
   return 0;
 }

@@ -29,12 +29,25 @@ uint32_t BREAK_AFTER(const LINE* lp, uint32_t from) {
   return 0;
 }
 
+// Refilling numbers the lines once, at its end. Until then the cursor line's number is kept
+// exact, which is all that the undo records read of the numbers: the primitives number the
+// new line of a break and leave the joined line's, and a line the cursor moves on to is
+// numbered here. So a paragraph of many lines costs no walk over the buffer for each of them.
+void NUMBER_KEPT() { CURWP->flags &= static_cast<uint16_t>(~WFRENUMBER); }
+
+void ONTO_NEXT_LINE(LINE* lp) {
+  lp->nextp->number = lp->number + 1;
+  CURWP->dotp = lp->nextp;
+  CURWP->doto = 0;
+  CURWP->flags |= WFREFRAME;
+}
+
 // What a step of refilling did: refused a change, reached the paragraph's end, or left the
 // cursor on the next line of the paragraph.
 enum WRAPPED { REFUSED_CHANGE, NO_MORE, GO_ON };
 
 // One step of refilling: joins the following lines to the cursor line while it ends short of
-// the margin, then breaks it. Line numbers after the cursor line are left stale.
+// the margin, then breaks it.
 WRAPPED WRAP_ONE(uint32_t margin) {
   CURWP->flags |= WFREFRAME | WFHARD;
   LINE* lp = CURWP->dotp;
@@ -46,7 +59,7 @@ WRAPPED WRAP_ONE(uint32_t margin) {
     LINE* next = lp->nextp;
     if (!next) return NO_MORE;
     if (next->used == 0) {
-      NEXT_CHAR();
+      ONTO_NEXT_LINE(lp);
       return NO_MORE;
     }
     if (lp->used && !ISBLANK(lp->text[lp->used - 1])) {
@@ -56,6 +69,7 @@ WRAPPED WRAP_ONE(uint32_t margin) {
     SAVEUNDOINFO(7, nullptr, 0);
     // A refused join leaves the line short for good: stop instead of trying again.
     if (!DELETECR()) return REFUSED_CHANGE;
+    NUMBER_KEPT();
   }
 
   SAVEUNDOINFO(1, nullptr, 0);
@@ -68,15 +82,14 @@ WRAPPED WRAP_ONE(uint32_t margin) {
         CURWP->doto = lp->used;
         return NO_MORE;
       }
-      CURWP->dotp = lp->nextp;
-      CURWP->doto = 0;
-      CURWP->flags |= WFREFRAME;
+      ONTO_NEXT_LINE(lp);
       return GO_ON;
     }
     CURWP->doto = f;
   }
   SAVEUNDOINFO(12, nullptr, 0);
   if (!INSERTCR()) return REFUSED_CHANGE;
+  NUMBER_KEPT();
   return GO_ON;
 }
 
@@ -130,6 +143,7 @@ int WRAP_LINE() {
   uint32_t margin = RIGHTMARGIN(CURBP);
   if (!margin) return 1;
   if (REFUSED()) return 0;
+  if (CURWP->flags & WFRENUMBER) RENUMBER();
   WRAPPED r = WRAP_ONE(margin);
   RENUMBER();
   return r != REFUSED_CHANGE;
@@ -140,6 +154,7 @@ int WRAP_PARA() {
   if (!(CURBP->mode & MODE_WRAP) || !margin) return 0;
   if (REFUSED()) return 0;
   uint16_t changes = CURBP->nchanges;
+  if (CURWP->flags & WFRENUMBER) RENUMBER();
   UNMARK();
   BEGINNING_OF_PARAGRAPH();
   // Every break moves the cursor on into the paragraph, so this ends.

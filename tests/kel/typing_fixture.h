@@ -60,6 +60,8 @@ struct KeyCase {
   std::string after = {};  // not needed where undo must give back the text before
 };
 
+inline void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class TypingTest : public ModelTest {
  protected:
   void TearDown() override {

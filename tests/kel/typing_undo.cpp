@@ -28,6 +28,10 @@ const Case kCases[] = {
     {"wrap para", "|aa bb\ncc dd\nee ff gg hh\n\nii", "wrap rm=10", "{Para}"},
     {"wrap para long last line", "aa bb c|c dd ee ff gg hh ii jj", "wrap rm=7", "{Para}"},
     {"wrap para long word", "|abcdefghijkl mn\nop", "wrap rm=5", "{Para}"},
+    {"wrap para after long word line", "|abcdefghij\naa bb cc dd", "wrap rm=5", "{Para}"},
+    {"wrap para breaks then long word line", "|aa bb cc\nabcdefghij\ndd ee ff\n\nx", "wrap rm=5",
+     "{Para}"},
+    {"wrap para below other lines", "x\ny\n\n|aa bb cc dd\nee ff", "wrap rm=6", "{Para}"},
 };
 
 class Undo : public TypingTest, public ::testing::WithParamInterface<Case> {};
