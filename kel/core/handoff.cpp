@@ -195,12 +195,12 @@ HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error) {
   std::string dir = DIRECTORY(), sock = dir + "/kel.sock";
   FD lock(LOCK(dir));
   bool exists = false;
-  if (!SAFE_PLACE(dir, sock, exists, error)) return HANDOFF_FAILED;
+  if (!SAFE_PLACE(dir, sock, exists, error)) return HANDOFF_ALONE;
   sockaddr_un addr;
   FD dirfd;
   if (!ADDRESS(dir, addr, dirfd)) {
     error = "no address for " + sock;
-    return HANDOFF_FAILED;
+    return HANDOFF_ALONE;
   }
   if (exists) {
     FD peer;
@@ -214,10 +214,10 @@ HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error) {
       case Peer::STALE: ::unlink(sock.c_str()); break;
       case Peer::NONE:
         error = "cannot reach " + sock + ": " + std::strerror(errno);
-        return HANDOFF_FAILED;
+        return HANDOFF_ALONE;
     }
   }
-  return BIND(sock, addr, error) ? HANDOFF_FIRST : HANDOFF_FAILED;
+  return BIND(sock, addr, error) ? HANDOFF_FIRST : HANDOFF_ALONE;
 }
 
 // Reads one hand-off from a connection and acknowledges it; false for a peer of another user

@@ -15,8 +15,10 @@ struct HANDOFF {
 std::string HANDOFF_SOCKET();
 
 // At the start of a copy in a terminal: hands the names (made full paths here) to a running
-// copy, or, when there is none, takes the socket over and listens.
-enum HANDOFFRESULT { HANDOFF_FIRST, HANDOFF_SENT, HANDOFF_FAILED };
+// copy, or, when there is none, takes the socket over and listens. HANDOFF_ALONE: the socket's
+// place is not safe to use, and the copy runs on its own (error says why); HANDOFF_FAILED: a
+// running copy would not take the names.
+enum HANDOFFRESULT { HANDOFF_FIRST, HANDOFF_SENT, HANDOFF_ALONE, HANDOFF_FAILED };
 HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error);
 // Only listens: false, with a reason, when another copy is running or the socket is unsafe.
 bool HANDOFF_LISTEN(std::string& error);

@@ -89,6 +89,10 @@ int TERMINAL(const OPTIONS& o) {
   switch (HANDOFF_CLAIM(o.names, error)) {
     case HANDOFF_SENT: return 0;
     case HANDOFF_FAILED: std::fprintf(stderr, "kel: %s\n", error.c_str()); return 1;
+    case HANDOFF_ALONE:
+      // Left on the terminal's own screen, to be read when the editor ends.
+      std::fprintf(stderr, "kel: %s; this copy runs on its own\n", error.c_str());
+      break;
     case HANDOFF_FIRST: break;
   }
   auto tty = platform::make_tty_backend();

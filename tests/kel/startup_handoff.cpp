@@ -216,7 +216,8 @@ TEST_F(HandoffProcess, AHeadlessRunHandsNothingOver) {
   EXPECT_NE(READ(dir / "first.out").find("the third file"), std::string::npos) << READ(dir / "first.out");
 }
 
-// A socket that is not the user's own, private one is neither used nor removed.
+// A socket that is not the user's own, private one is neither used nor removed: the copy runs
+// on its own (here it then finds no terminal) and says why.
 TEST_F(HandoffProcess, AnUnsafeSocketIsRefused) {
   struct Case {
     const char* what;
@@ -233,7 +234,7 @@ TEST_F(HandoffProcess, AnUnsafeSocketIsRefused) {
     if (std::string(c.what) != "a plain file") STALE_SOCKET();
     c.make(sock);
     pid_t second = SPAWN({"b.txt"}, dir / "second.out");
-    EXPECT_EQ(WAIT(second), 1);
+    EXPECT_EQ(WAIT(second), 2);
     EXPECT_NE(READ(dir / "second.out.err").find("kel.sock"), std::string::npos) << READ(dir / "second.out.err");
     EXPECT_TRUE(fs::exists(sock) || fs::is_socket(sock));
   }
