@@ -71,6 +71,6 @@ void LOWERCASE();
 void CHANGE_CASE();
 
 // A paste from the terminal (WM_PASTETEXT): n bytes of UTF-8 text at the cursor, as one
-// insertion with one undo record and without automatic indentation; a marked block is
-// replaced (or left) as PASTE does.
+// insertion with one undo record, without automatic indentation, overwriting or wrapping; a
+// marked block is replaced (or left) as PASTE does. The cursor ends behind the text.
 void PASTE_TEXT(const char* s, size_t n);

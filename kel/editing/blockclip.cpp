@@ -1,4 +1,5 @@
 // The clipboard exchange: copy, cut and paste of a block or of the current line.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,19 +21,32 @@ int REFUSED_READONLY() {
 }
 
 // Pastes n bytes at the cursor as one insertion with one record: a marked block is replaced
-// by it or left first, as typing does.
-void PASTE_HERE(const char* s, size_t n) {
+// by it or left first, as typing does. Gives the units inserted.
+unsigned long PASTE_HERE(const char* s, size_t n) {
   if (CURWP->marked) {
     if (CONFIG.typereplaces) {
-      if (!REMOVE_BLOCK()) return;
+      if (!REMOVE_BLOCK()) return 0;
     } else {
       BEGINNING_OF_BLOCK();
     }
   }
   unsigned long count = INSERT_STRING(s, n);
-  if (!count) return;
+  if (!count) return 0;
   SAVEUNDOINFO(4, nullptr, count);
   ++CURBP->nchanges;
+  return count;
+}
+
+// The cursor n units on, a byte or a line end each.
+void SKIP(unsigned long n) {
+  Window* w = CURWP;
+  while (n > w->dotp->used - w->doto && w->dotp->nextp) {
+    n -= w->dotp->used - w->doto + 1;
+    w->dotp = w->dotp->nextp;
+    w->doto = 0;
+    w->flags |= WFREFRAME;
+  }
+  w->doto += static_cast<uint32_t>(std::min<unsigned long>(n, w->dotp->used - w->doto));
 }
 
 // The line as a block: the whole line with its line break, or on the last line its characters.
@@ -180,6 +194,7 @@ void PASTE_TEXT(const char* s, size_t n) {
     return;
   }
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-  PASTE_HERE(s, n);
+  // Typed from outside: the cursor ends behind the text, as typing leaves it.
+  SKIP(PASTE_HERE(s, n));
   SetCursor(previous);
 }

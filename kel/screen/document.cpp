@@ -9,6 +9,7 @@
 #include "kel/core/typing.h"
 #include "kel/core/utf8.h"
 #include "kel/core/window.h"
+#include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 #include "kel/files/filesave.h"
 #include "kel/files/fileopen.h"
@@ -73,24 +74,6 @@ void GOT_FOCUS(HWND hwnd, Window* view) {
   view->flags |= WFHARD;
   UPDATE_DISPLAY();
   if (!view->marked) ShowCaret(hwnd);
-}
-
-// A bracketed paste is typed as its characters, a line break for every line end, without
-// automatic indentation.
-void PASTED(const char* text, size_t n) {
-  auto len = static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
-  for (uint32_t o = 0; o < len;) {
-    char32_t c;
-    uint32_t k = UTF8_DECODE(text, len, o, &c);
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && o + 1 < len && text[o + 1] == '\n') ++k;
-      SAVEUNDOINFO(12, nullptr, 0);
-      if (!INSERTCR()) return;
-    } else {
-      DOCHAR(c == INVALIDCHAR ? U'\uFFFD' : c);
-    }
-    o += k;
-  }
 }
 
 // The line a thumb position stands for, the inverse of the scroll bar's scaling; past the
@@ -285,7 +268,8 @@ LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return END_OF_INPUT();
     case WM_PASTETEXT:
       REFRAME();
-      PASTED(reinterpret_cast<const char*>(lParam), wParam);
+      // One insertion with one undo record, without indentation, overwriting or wrapping.
+      PASTE_TEXT(reinterpret_cast<const char*>(lParam), wParam);
       return END_OF_INPUT();
     case WM_COMMAND:
       switch (DOCUMENT_COMMAND(hwnd, static_cast<UINT>(LOWORD(wParam)))) {

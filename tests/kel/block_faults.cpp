@@ -158,14 +158,14 @@ TEST_F(BlockTest, DeletionMovesTheOtherView) {
   }
 }
 
-// The terminal's paste goes in as typed by nobody: no indentation is added in a view with
-// automatic indentation, and one Undo takes all of it back.
+// The terminal's paste goes in as it is: no indentation is added in a view with automatic
+// indentation, the cursor ends behind it, and one Undo takes all of it back.
 TEST_F(BlockTest, BracketedPasteIsExactWithAutoindent) {
   Model m("  if (x) {|}");
   m.bp->mode |= MODE_AUTOINDENT;
   const std::string text = "\n    a();\n\tb();\r\nc\n";
   PASTE_TEXT(text.data(), text.size());
-  EXPECT_EQ(m.TEXT(), "  if (x) {|\n    a();\n\tb();\nc\n}");
+  EXPECT_EQ(m.TEXT(), "  if (x) {\n    a();\n\tb();\nc\n|}");
   UNDO();
   EXPECT_EQ(m.TEXT(), "  if (x) {|}");
   UNDO();
@@ -176,7 +176,7 @@ TEST_F(BlockTest, BracketedPasteKeepsNulBytesAndReplacesTheBlock) {
   Model m("a[bc|d");
   const char text[] = {'x', '\0', 'y'};
   PASTE_TEXT(text, sizeof text);
-  EXPECT_EQ(m.TEXT(), std::string("a|x\0yd", 6));
+  EXPECT_EQ(m.TEXT(), std::string("ax\0y|d", 6));
   UNDO();
   EXPECT_EQ(m.TEXT(), "a[bc|d");
 }

@@ -84,5 +84,33 @@ TEST_F(UndoKeys, RandomKeysThenUndoGiveBackTheFile) {
   }
 }
 
+// The terminal's paste gives its text exactly, whatever the typing modes, and one Undo takes
+// it back.
+TEST_F(UndoKeys, TerminalPasteIsExactInEveryMode) {
+  for (const char* modes : {"", "ai", "ai ovr", "wrap"}) {
+    std::string file = WRITE("p.c", "  ab\n");
+    START({file});
+    ASSERT_NE(CURBP, nullptr);
+    std::string m = modes;
+    if (m.find("ai") != std::string::npos) CURBP->mode |= MODE_AUTOINDENT;
+    if (m.find("wrap") != std::string::npos) {
+      CURBP->mode |= MODE_WRAP;
+      CURBP->rmargin = 4;
+    }
+    if (m.find("ovr") != std::string::npos) hb->key("Ins");
+    hb->key("End");
+    hb->key("Left");
+    hb->paste("x\n  yy zz ww\r\n\tz");
+    RUN();
+    std::vector<std::string> want = {"  ax", "  yy zz ww", "\tzb"};
+    EXPECT_EQ(BYTES(), want) << modes;
+    hb->key("Alt+BkSp");
+    RUN();
+    EXPECT_EQ(BYTES(), (std::vector<std::string>{"  ab"})) << modes;
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace startup_test
