@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <cstring>
 
 #include "kel/core/init.h"
@@ -32,6 +33,7 @@ int LISTENFD = -1;
 ino_t LISTENINO = 0;
 dev_t LISTENDEV = 0;
 bool BUSY = false;
+std::deque<HANDOFF> WAITING;  // taken, not opened yet
 
 struct FD {
   int fd = -1;
@@ -307,18 +309,27 @@ void HANDOFF_WATCH() {
 }
 
 bool HANDOFF_ACCEPT(int timeout_ms) {
-  // Opening files may wait in a message box, whose loop runs this timer again: one at a time.
-  if (LISTENFD < 0 || BUSY) return false;
-  if (timeout_ms > 0 && !READY(LISTENFD, POLLIN, timeout_ms)) return false;
-  FD conn(::accept4(LISTENFD, nullptr, nullptr, SOCK_CLOEXEC));
-  if (conn.fd < 0) return false;
-  HANDOFF h;
-  if (!RECEIVE(conn.fd, h)) return false;
-  ::close(conn.release());
-  BUSY = true;
-  OPEN_HANDED(h);
-  BUSY = false;
-  return true;
+  if (LISTENFD < 0) return false;
+  // Taken and acknowledged at once, so that the second copy can end; opened when the editor
+  // can: not while a modal dialog or message box holds the frame, and one at a time, as
+  // opening files may show a message box whose loop runs the timer again.
+  bool taken = false;
+  if (timeout_ms <= 0 || READY(LISTENFD, POLLIN, timeout_ms)) {
+    FD conn(::accept4(LISTENFD, nullptr, nullptr, SOCK_CLOEXEC));
+    HANDOFF h;
+    if (conn.fd >= 0 && RECEIVE(conn.fd, h)) {
+      WAITING.push_back(std::move(h));
+      taken = true;
+    }
+  }
+  while (!BUSY && !WAITING.empty() && HWNDFRAME && IsWindowEnabled(HWNDFRAME)) {
+    HANDOFF h = std::move(WAITING.front());
+    WAITING.pop_front();
+    BUSY = true;
+    OPEN_HANDED(h);
+    BUSY = false;
+  }
+  return taken;
 }
 
 void HANDOFF_CLOSE() {

@@ -24,8 +24,8 @@ HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& e
 bool HANDOFF_LISTEN(std::string& error);
 // While listening, the main loop looks for a hand-off every 200 milliseconds.
 void HANDOFF_WATCH();
-// Takes one waiting hand-off, waiting for it up to timeout_ms, and opens its names; true
-// when one came.
+// Takes one waiting hand-off, waiting for it up to timeout_ms, and opens the names of every
+// hand-off taken once no modal dialog holds the frame; true when one came.
 bool HANDOFF_ACCEPT(int timeout_ms);
 // Stops listening; the socket goes when it is still this copy's.
 void HANDOFF_CLOSE();

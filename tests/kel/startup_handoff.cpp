@@ -19,7 +19,10 @@
 
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"
+#include "kel/resources/resources.h"
+#include "platform/backend/script.h"
 #include "platform/kernel.h"
+#include "startup_fixture.h"
 
 namespace {
 
@@ -274,6 +277,43 @@ TEST(HandoffPeer, AnotherUsersMessageIsDropped) {
   SZPREFIX.clear();
   ::unsetenv("KEL_HOME");
   fs::remove_all(home);
+}
+
+// A hand-off that comes while a dialog holds the frame is acknowledged at once, and its file
+// opens once the dialog has ended.
+class HandoffDuringDialog : public startup_test::EditorTest {};
+
+BOOL COUNTINGDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+    EndDialog(dlg, static_cast<int>(Window::nCount));
+    return TRUE;
+  }
+  return msg == WM_INITDIALOG;
+}
+
+TEST_F(HandoffDuringDialog, WaitsForTheDialogToEnd) {
+  std::string b = WRITE("b.txt", "handed over\n");
+  START({WRITE("a.txt", "first\n")});
+  SZPREFIX = home_directory();
+  std::string error;
+  ASSERT_TRUE(HANDOFF_LISTEN(error)) << error;
+  HANDOFF_WATCH();
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::string e;
+    ::_exit(HANDOFF_CLAIM({b}, e) == HANDOFF_SENT ? 0 : 1);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the child is connected
+  ASSERT_TRUE(platform::load_script(*hb, "<wait 250><wait 250><Esc>", error)) << error;
+  // The dialog ends with the number of document windows it saw at its end.
+  EXPECT_EQ(DialogBox(HINST, IDD_ABOUT, HWNDFRAME, COUNTINGDLG), 1);
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the second copy was answered while the dialog ran";
+  HANDOFF_ACCEPT(0);
+  EXPECT_EQ(TITLES(), (std::vector<std::string>{PATH("a.txt"), b}));
+  HANDOFF_CLOSE();
+  SZPREFIX.clear();
 }
 
 }  // namespace
