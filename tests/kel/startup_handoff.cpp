@@ -298,18 +298,23 @@ TEST_F(HandoffDuringDialog, WaitsForTheDialogToEnd) {
   std::string error;
   ASSERT_TRUE(HANDOFF_LISTEN(error)) << error;
   HANDOFF_WATCH();
-  pid_t child = ::fork();
-  if (child == 0) {
-    std::string e;
-    ::_exit(HANDOFF_CLAIM({b}, e) == HANDOFF_SENT ? 0 : 1);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the child is connected
+  // A second copy, played here: connected and its message sent before the dialog runs.
+  int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string sock = HANDOFF_SOCKET();
+  ASSERT_LT(sock.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, sock.c_str());
+  ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::string msg = HANDOFF_ENCODE({dir.string(), {b}});
+  ASSERT_EQ(::write(peer, msg.data(), msg.size()), static_cast<ssize_t>(msg.size()));
   ASSERT_TRUE(platform::load_script(*hb, "<wait 250><wait 250><Esc>", error)) << error;
   // The dialog ends with the number of document windows it saw at its end.
   EXPECT_EQ(DialogBox(HINST, IDD_ABOUT, HWNDFRAME, COUNTINGDLG), 1);
-  int status = -1;
-  ::waitpid(child, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the second copy was answered while the dialog ran";
+  char reply = 0;
+  EXPECT_EQ(::recv(peer, &reply, 1, MSG_DONTWAIT), 1) << "the second copy was answered while the dialog ran";
+  EXPECT_EQ(reply, 'K');
+  ::close(peer);
   HANDOFF_ACCEPT(0);
   EXPECT_EQ(TITLES(), (std::vector<std::string>{PATH("a.txt"), b}));
   HANDOFF_CLOSE();
