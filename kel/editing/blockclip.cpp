@@ -30,9 +30,14 @@ unsigned long PASTE_HERE(const char* s, size_t n) {
       BEGINNING_OF_BLOCK();
     }
   }
+  bool was_modified = CURBP->flags & BF_MODIFIED;
   unsigned long count = INSERT_STRING(s, n);
   if (!count) return 0;
   SAVEUNDOINFO(4, nullptr, count);
+  // Written after the insertion, the record would otherwise hold its modified bit, and undo
+  // would leave a buffer back at its saved text marked modified.
+  if (UNDORECORD* r = CURBP->undotailp; r && r->kind == 4 && !was_modified)
+    r->flags &= static_cast<uint8_t>(~UF_MODIFIED);
   ++CURBP->nchanges;
   return count;
 }

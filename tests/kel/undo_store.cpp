@@ -39,6 +39,19 @@ TEST_F(UndoStore, EachCommandIsOneGroup) {
   EXPECT_EQ(SZSTATUS, " Nothing left to undo");
 }
 
+// Undo back to the saved text leaves the buffer unmodified, also after a paste, whose record
+// is written once the text is in.
+TEST_F(UndoStore, UndoRestoresTheModifiedBit) {
+  for (void (*command)() : {+[] { PASTE_TEXT("a\nb", 3); }, +[] { DOCHAR(U'x'); }, DEL}) {
+    Model m("ab|c");
+    RUN(command);
+    EXPECT_TRUE(m.bp->flags & BF_MODIFIED);
+    RUN(UNDO);
+    EXPECT_EQ(m.TEXT(), "ab|c");
+    EXPECT_FALSE(m.bp->flags & BF_MODIFIED);
+  }
+}
+
 // Two commands under one stamp (the first two after start-up) are one group, counted once.
 TEST_F(UndoStore, OneStampOneGroupCountedOnce) {
   Model m("|");
