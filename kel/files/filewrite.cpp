@@ -143,7 +143,9 @@ void SYNC_DIRECTORY(const std::string& dir) {
 int COPY_TO(const std::string& from, const std::string& to, const struct stat& like) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return 0;
+  // A writer may run twice (when the unnamed file cannot be given a name): from the start.
   auto copy = [in](int fd) {
+    if (::lseek(in, 0, SEEK_SET) != 0) return 0;
     char buf[1 << 16];
     for (;;) {
       ssize_t n = ::read(in, buf, sizeof buf);
@@ -253,11 +255,13 @@ REPLACERESULT REPLACE_FILE(const std::string& path, const WRITER& write, bool ba
     return REPLACE_INPLACE;
   }
 
-  if (!NAME_TEMP(dir, write, exists ? &st : nullptr, t, caption)) return REPLACE_FAILED;
+  // The backup first, while the new text has no name yet: an editor killed meanwhile leaves
+  // nothing behind, and the name lives only for the instant before its rename.
   if (keep && !MAKE_BACKUP(target, bak, st)) {
     REPORT(caption, "Error renaming backup file");
     return REPLACE_FAILED;
   }
+  if (!NAME_TEMP(dir, write, exists ? &st : nullptr, t, caption)) return REPLACE_FAILED;
   if (SAVESYS.rename(t.name.c_str(), target.c_str()) != 0) {
     REPORT(caption, "Error renaming temporary file");
     return REPLACE_FAILED;

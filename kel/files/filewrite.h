@@ -10,7 +10,8 @@
 #include <functional>
 #include <string>
 
-// Writes the contents to the open file; 1 when all of it was written.
+// Writes the contents to the open file; 1 when all of it was written. It may be called more
+// than once, and writes the same each time.
 using WRITER = std::function<int(int fd)>;
 
 enum REPLACERESULT { REPLACE_FAILED = 0, REPLACE_RENAMED = 1, REPLACE_INPLACE = 2 };
