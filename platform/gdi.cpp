@@ -178,40 +178,24 @@ HBRUSH CreateSolidBrush(COLORREF c) {
   return add_object(o);
 }
 
-COLORREF SetTextColor(HDC h, COLORREF c) {
+namespace {
+// Sets one field of a DC and gives its old value (0 for a handle that is not a DC).
+template <typename T>
+T swap_field(HDC h, T DC::*field, T value) {
   DC* d = dc(h);
-  if (!d) return 0;
-  COLORREF old = d->fg;
-  d->fg = c;
+  if (!d) return T{};
+  T old = d->*field;
+  d->*field = value;
   return old;
 }
+}  // namespace
 
-COLORREF SetBkColor(HDC h, COLORREF c) {
-  DC* d = dc(h);
-  if (!d) return 0;
-  COLORREF old = d->bg;
-  d->bg = c;
-  return old;
-}
-
+COLORREF SetTextColor(HDC h, COLORREF c) { return swap_field(h, &DC::fg, c); }
+COLORREF SetBkColor(HDC h, COLORREF c) { return swap_field(h, &DC::bg, c); }
 COLORREF GetTextColor(HDC h) { return dc(h) ? dc(h)->fg : 0; }
 COLORREF GetBkColor(HDC h) { return dc(h) ? dc(h)->bg : 0; }
-
-int SetBkMode(HDC h, int mode) {
-  DC* d = dc(h);
-  if (!d) return 0;
-  int old = d->bk_mode;
-  d->bk_mode = mode;
-  return old;
-}
-
-unsigned SetTextAttributes(HDC h, unsigned attrs) {
-  DC* d = dc(h);
-  if (!d) return 0;
-  unsigned old = d->attrs;
-  d->attrs = attrs;
-  return old;
-}
+int SetBkMode(HDC h, int mode) { return swap_field(h, &DC::bk_mode, mode); }
+unsigned SetTextAttributes(HDC h, unsigned attrs) { return swap_field(h, &DC::attrs, attrs); }
 
 BOOL TextOut(HDC h, int x, int y, const char* text, int len) {
   DC* d = dc(h);

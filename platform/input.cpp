@@ -6,17 +6,7 @@ namespace platform {
 
 namespace {
 
-MSG make(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t mods) {
-  MSG m;
-  m.hwnd = h;
-  m.message = msg;
-  m.wParam = wp;
-  m.lParam = lp;
-  m.time = now();
-  m.pt = state().cursor_pos;
-  m.mods = mods;
-  return m;
-}
+MSG make(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t mods) { return make_message(h, msg, wp, lp, mods); }
 
 void post_release_now() {
   State& s = state();

@@ -12,6 +12,18 @@ bool is_mouse_message(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; 
 bool is_key_message(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 bool session_ending() { return state().session_ending; }
 
+MSG make_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t mods) {
+  MSG m;
+  m.hwnd = h;
+  m.message = msg;
+  m.wParam = wp;
+  m.lParam = lp;
+  m.time = now();
+  m.pt = state().cursor_pos;
+  m.mods = mods;
+  return m;
+}
+
 namespace {
 
 bool matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
@@ -175,14 +187,7 @@ LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (h && !wnd(h)) return FALSE;
-  MSG m;
-  m.hwnd = h;
-  m.message = msg;
-  m.wParam = wp;
-  m.lParam = lp;
-  m.time = now();
-  m.pt = state().cursor_pos;
-  state().queue.push_back(m);
+  state().queue.push_back(make_message(h, msg, wp, lp, 0));
   return TRUE;
 }
 

@@ -176,6 +176,7 @@ std::string describe(HWND h);  // a window's class and title, for error messages
 // on_mouse first. Used by the scroll-bar and window tracking loops.
 void modal_mouse_loop(HWND hwnd, const std::function<bool(const MSG&)>& on_message,
                       uint32_t repeat_ms, const std::function<void()>& on_repeat);
+MSG make_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t mods);
 bool is_mouse_message(UINT m);
 int next_deadline();
 bool is_key_message(UINT m);
