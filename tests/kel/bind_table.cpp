@@ -103,8 +103,11 @@ TEST_F(BindTest, EveryCommandHasItsOperation) {
   }
   EXPECT_EQ(n, NCOMMANDS);
   // Every built-in binding names a command.
-  for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k)
-    if (k->cmdname[0]) EXPECT_NE(k->handler, nullptr) << k->keytext;
+  for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k) {
+    if (k->cmdname[0]) {
+      EXPECT_NE(k->handler, nullptr) << k->keytext;
+    }
+  }
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ TEST_P(ExitQuestions, DecideWhatIsSavedAndWhetherTheEditorEnds) {
   EXPECT_EQ(CONTENT(a), c.a_after);
   EXPECT_EQ(CONTENT(b), c.b_after);
   EXPECT_EQ(IsWindow(HWNDFRAME) != 0, !c.ended);
-  if (!c.ended) EXPECT_EQ(TITLES().size(), 2u) << "both windows stay";
+  if (!c.ended) {
+    EXPECT_EQ(TITLES().size(), 2u) << "both windows stay";
+  }
 }
 
 const char* const kRoads[] = {"AltF4", "ExitItem", "ExitWindows"};
