@@ -124,6 +124,20 @@ TEST_F(ExitTest, TheEndOfTheSessionAsksNothing) {
   EXPECT_FALSE(IsWindow(HWNDFRAME));
 }
 
+// The session may end while a dialog waits for its answer: the dialog goes with the frame and
+// nothing is saved or asked.
+TEST_F(ExitTest, TheEndOfTheSessionDuringADialog) {
+  TWO_CHANGED();
+  NEW_FILE();
+  INSERTTEXT("u", 1);
+  hb->key("Alt+X");  // saves a.c and b.c, then asks where to save Untitled-1
+  hb->hangup();
+  EXPECT_TRUE(ENDED());
+  EXPECT_FALSE(IsWindow(HWNDFRAME));
+  EXPECT_EQ(Window::wheadp, nullptr);
+  EXPECT_EQ(CURWP, nullptr);
+}
+
 // After the last window has gone, keys and commands find no view to work on, and the editor
 // goes on (under the sanitizers, a use of the freed view fails this test).
 TEST_F(ExitTest, NothingUsesTheLastViewOnceItHasGone) {
