@@ -21,11 +21,22 @@ int SETINDENT() {
 int AUTOINDENT() {
   if (REFUSED()) return 0;
   int n = SETINDENT();
-  SAVEUNDOINFO(6, nullptr, static_cast<unsigned long>(n));
+  // The break and the indentation are recorded apart, each once it stands: an indentation the
+  // line cannot take must not be undone as if it had been inserted.
+  SAVEUNDOINFO(12, nullptr, 0);
   if (!INSERTCR()) return 0;
-  int indented = INSERTTEXT(SZINDENT.data(), static_cast<uint32_t>(n));
+  if (n > 0) {
+    uint32_t start = CURWP->doto;
+    if (!INSERTTEXT(SZINDENT.data(), static_cast<uint32_t>(n))) {
+      RENUMBER();
+      return 0;
+    }
+    uint32_t end = CURWP->doto;
+    CURWP->doto = start;
+    SAVEUNDOINFO(4, nullptr, static_cast<unsigned long>(n));
+    CURWP->doto = end;
+  }
   RENUMBER();
-  if (!indented) return 0;
   DELETE_SPACE_RIGHT();
   return 1;
 }

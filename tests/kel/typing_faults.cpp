@@ -189,3 +189,23 @@ TEST_F(TypingTest, CharactersALineCannotHoldAreRefused) {
 
 }  // namespace
 }  // namespace model_test
+
+namespace model_test {
+namespace {
+
+// A line break that goes in while its indentation is refused is undone as the break alone:
+// undo never deletes characters that were never inserted.
+TEST_F(TypingTest, RefusedIndentationIsNotUndoneAsInserted) {
+  auto m = MAKE("    ab|cdef", "ai");
+  m->bp->cmdstamp = 1000;
+  uint32_t saved = NMAXLINE;
+  NMAXLINE = 6;  // "    cdef" cannot be made
+  PRESS("{Enter}");
+  NMAXLINE = saved;
+  EXPECT_EQ(m->TEXT(), "    ab\n|cdef");
+  for (int n = 0; n < 10 && CAN_UNDO(); ++n) UNDO();
+  EXPECT_EQ(m->TEXT(), "    ab|cdef");
+}
+
+}  // namespace
+}  // namespace model_test
