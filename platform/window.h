@@ -165,4 +165,6 @@ namespace platform {
 // Runs what is waiting, as a program's loop would, until nothing is left: scripted input, posted
 // messages, paints and due timers. `pre` sees each message first and may take it (return true).
 void run_until_idle(const std::function<bool(MSG&)>& pre = {});
+// The terminal's session has ended (hang-up, terminate): nobody is left to answer questions.
+bool session_ending();
 }  // namespace platform

@@ -180,7 +180,6 @@ MSG make_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t mods);
 bool is_mouse_message(UINT m);
 int next_deadline();
 bool is_key_message(UINT m);
-bool session_ending();
 
 // Scroll bars and tracking.
 void scroll_bar_click(HWND hwnd, int bar, POINT screen_pt);

@@ -1,5 +1,6 @@
 // Start-up in its order of steps, the main message loop, and the last clean-up.
 #include "kel/core/startup.h"
+#include "kel/files/autosave.h"
 
 #include "kel/commands/bind.h"
 #include "kel/core/handoff.h"
@@ -119,13 +120,7 @@ int MESSAGELOOP() {
 }
 
 void TIDY() {
-  for (Window* w = Window::wheadp; w; w = w->wnextp) {
-    BUFFER* b = w->bp;
-    if (!b || b->asname.empty()) continue;
-    OFSTRUCT of;
-    OpenFile(b->asname.c_str(), &of, OF_DELETE);
-    b->asname.clear();
-  }
+  for (Window* w = Window::wheadp; w; w = w->wnextp) DELETE_AUTOSAVE(w->bp);
   HMENU current = HWNDFRAME && IsWindow(HWNDFRAME) ? GetMenu(HWNDFRAME) : 0;
   for (HMENU* m : {&HNOFILEMENU1, &HNOFILEMENU2, &HEDITMENU1, &HEDITMENU2}) {
     if (*m && *m != current) DestroyMenu(*m);

@@ -1,5 +1,6 @@
 // The document window's messages: characters, commands, the mouse and the scroll bar are
 // carried out on the current view, each followed by one display update.
+#include "kel/files/autosave.h"
 #include "kel/screen/document.h"
 
 #include "kel/commands/bind.h"
@@ -55,10 +56,7 @@ void LAST_DOCUMENT() {
 void DESTROYED(HWND hwnd, Window* view) {
   BUFFER* b = view->bp;
   int n = b ? b->nwindows : 0;
-  if (n == 1 && !b->asname.empty()) {
-    OFSTRUCT of;
-    OpenFile(b->asname.c_str(), &of, OF_DELETE);
-  }
+  if (n == 1) DELETE_AUTOSAVE(b);
   SetWindowLongPtr(hwnd, 0, 0);
   delete view;  // the buffer goes with its last view
   if (n > 1) SET_TITLES(b);

@@ -1,3 +1,4 @@
+#include <filesystem>
 // Ending the editor: the questions about modified buffers on every road out, the end of the
 // terminal session, and what is left after the last window has gone.
 #include <fstream>
@@ -122,6 +123,22 @@ TEST_F(ExitTest, TheEndOfTheSessionAsksNothing) {
   EXPECT_EQ(CONTENT(a), "a\n");
   EXPECT_EQ(CONTENT(b), "b\n");
   EXPECT_FALSE(IsWindow(HWNDFRAME));
+}
+
+// An autosave file of a modified buffer may be the only copy of the work when the session
+// ends under the editor: it stays; a saved buffer's goes as usual.
+TEST_F(ExitTest, TheEndOfTheSessionKeepsTheAutosaveOfModifiedBuffers) {
+  TWO_CHANGED();
+  std::string kept = WRITE("kept.sav", "X\n"), gone = WRITE("gone.sav", "X\n");
+  Window* first = Window::wheadp;
+  ASSERT_TRUE(first && first->wnextp);
+  first->bp->asname = kept;
+  first->wnextp->bp->asname = gone;
+  first->wnextp->bp->flags &= static_cast<uint8_t>(~BF_MODIFIED);
+  hb->hangup();
+  EXPECT_TRUE(ENDED());
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
 // The session may end while a dialog waits for its answer: the dialog goes with the frame and
