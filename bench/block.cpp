@@ -17,6 +17,7 @@
 #include "kel/editing/undo.h"
 #include "kel/screen/display.h"
 #include "platform/backend/headless.h"
+#include "bench/view.h"
 
 namespace {
 
@@ -53,19 +54,7 @@ double CAT(const std::string& path) {
   return best;
 }
 
-// An empty buffer in a view, current.
-Window* VIEW() {
-  BUFFER* b = BFIND();
-  auto* w = new Window;
-  w->bp = b;
-  b->nwindows = 1;
-  SETCURRENTWINDOW(w);
-  auto* lp = static_cast<LINE*>(XALLOC(b, sizeof(LINE)));
-  *lp = LINE{};
-  b->firstp = w->linep = w->dotp = w->markp = lp;
-  b->nlines = 1;
-  return w;
-}
+using bench::VIEW;
 
 void MARK_ALL(Window* w) {
   if (w->flags & WFRENUMBER) RENUMBER();

@@ -15,24 +15,13 @@
 #include "kel/core/window.h"
 #include "kel/screen/display.h"
 #include "platform/backend/headless.h"
+#include "bench/timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SECONDS(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double BEST_OF(int runs, const auto& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, SECONDS(t0));
-  }
-  return best;
-}
+using bench::BEST_OF;
+using bench::Clock;
+using bench::SECONDS;
 
 // Source-like lines, the same every time.
 std::string LINETEXT(uint32_t n) {

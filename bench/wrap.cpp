@@ -17,6 +17,7 @@
 #include "kel/core/window.h"
 #include "kel/screen/display.h"
 #include "platform/backend/headless.h"
+#include "bench/view.h"
 
 namespace {
 
@@ -50,28 +51,7 @@ std::string PROSE(size_t bytes) {
   return text;
 }
 
-// A buffer and a view holding text, current.
-Window* VIEW(const std::string& text) {
-  BUFFER* b = BFIND();
-  auto* w = new Window;
-  w->bp = b;
-  b->nwindows = 1;
-  SETCURRENTWINDOW(w);
-  auto* lp = static_cast<LINE*>(XALLOC(b, sizeof(LINE)));
-  *lp = LINE{};
-  b->firstp = w->linep = w->dotp = w->markp = lp;
-  b->nlines = 1;
-  for (size_t o = 0; o < text.size();) {
-    size_t e = std::min(text.find('\n', o), text.size());
-    INSERTTEXT(text.data() + o, static_cast<uint32_t>(e - o));
-    if (e < text.size()) INSERTCR();
-    o = e + 1;
-  }
-  RENUMBER();
-  w->dotp = w->linep = b->firstp;
-  w->doto = 0;
-  return w;
-}
+using bench::VIEW;
 
 // Every paragraph of the view refilled, one WRAP_PARA each; gives their number.
 int REFILL_ALL() {

@@ -12,8 +12,8 @@ fi
 [ -x "$kel" ] || { echo "FAIL: $kel not built"; exit 1; }
 
 work=$(mktemp -d)
-sock="kel-e2e-$$"
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
+session=kel
+source "$(dirname "$0")/tmux_lib.bash"
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 export KEL_HOME="$work/home"
 {
@@ -22,23 +22,6 @@ export KEL_HOME="$work/home"
 } > "$work/long.txt"
 printf 'handed over\n' > "$work/other.txt"
 
-screen() { tm capture-pane -p -t kel; }
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  screen
-  exit 1
-}
-# Waits up to 5 s for text to appear on the screen (or, with !, to go).
-wait_for() {
-  local want=$1 absent=${2:-}
-  for _ in $(seq 1 50); do
-    if [ -z "$absent" ]; then screen | grep -qF -- "$want" && return 0
-    else screen | grep -qF -- "$want" || return 0; fi
-    sleep 0.1
-  done
-  fail "${absent:+no longer }'$want' on screen"
-}
 cursor() { tm display -p -t kel '#{cursor_x},#{cursor_y}'; }
 # A press and release of the left button at a screen cell (0-based), as the terminal reports it.
 click() {

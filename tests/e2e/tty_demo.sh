@@ -10,28 +10,10 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 [ -x "$demo" ] || { echo "FAIL: $demo not built"; exit 1; }
 
-sock="kel-e2e-$$"
+session=demo
+source "$(dirname "$0")/tmux_lib.bash"
 pidfile=$(mktemp)
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
 trap 'tm kill-server >/dev/null 2>&1; rm -f "$pidfile"' EXIT
-
-screen() { tm capture-pane -p -t demo; }
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  screen
-  exit 1
-}
-# Waits up to 5 s for text to appear on the screen (or, with !, to go).
-wait_for() {
-  local want=$1 absent=${2:-}
-  for _ in $(seq 1 50); do
-    if [ -z "$absent" ]; then screen | grep -qF -- "$want" && return 0
-    else screen | grep -qF -- "$want" || return 0; fi
-    sleep 0.1
-  done
-  fail "${absent:+no longer }'$want' on screen"
-}
 
 tm new-session -d -s demo -x 80 -y 25 \
   "printf 'shell before\n'; TERM=tmux-256color sh -c 'echo \$\$ >$pidfile; exec $demo';
