@@ -9,16 +9,15 @@
 #include <fstream>
 #include <string>
 
+#include "bench/timing.h"
 #include "kel/core/buffer.h"
 #include "kel/files/fileread.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SECONDS(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench::BEST_OF;
+using bench::Clock;
+using bench::SECONDS;
 
 // Source-like lines of many lengths, the same bytes every time.
 void GENERATE(const std::string& path, uint64_t bytes) {
@@ -43,16 +42,6 @@ void GENERATE(const std::string& path, uint64_t bytes) {
   }
 }
 
-double BEST_OF(int runs, const auto& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, SECONDS(t0));
-  }
-  return best;
-}
-
 double SHELL(const std::string& command) {
   return BEST_OF(3, [&] {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
@@ -74,27 +63,46 @@ int main(int argc, char** argv) {
   double mb = static_cast<double>(st.st_size) / (1 << 20);
 
   uint32_t lines = 0;
-  double discard = 0;
-  double read = BEST_OF(3, [&] {
-    BUFFER* b = BFIND();
-    if (!READFILE(b, path.c_str())) {
-      std::fprintf(stderr, "READFILE failed\n");
-      std::exit(1);
+  // The best of three reads, and the time its buffer took to go.
+  struct Times {
+    double read = 1e9, discard = 0;
+  };
+  auto READ_BEST = [&] {
+    Times best;
+    for (int i = 0; i < 3; ++i) {
+      BUFFER* b = BFIND();
+      auto t0 = Clock::now();
+      if (!READFILE(b, path.c_str())) {
+        std::fprintf(stderr, "READFILE failed\n");
+        std::exit(1);
+      }
+      double read = SECONDS(t0);
+      lines = b->nlines;
+      t0 = Clock::now();
+      BDISCARD(b);
+      if (read < best.read) best = {read, SECONDS(t0)};
     }
-    lines = b->nlines;
-    auto t0 = Clock::now();
-    BDISCARD(b);
-    discard = SECONDS(t0);
-  });
+    return best;
+  };
+  // The same with fewer and more threads than the editor uses.
+  const int used = NREADTHREADS;
+  std::printf("READFILE by threads:");
+  for (int threads : {1, 2, 4, 16}) {
+    NREADTHREADS = threads;
+    std::printf("  %d: %.1f ms", threads, READ_BEST().read * 1e3);
+  }
+  std::printf("\n");
+  NREADTHREADS = used;
+  Times t = READ_BEST();
   double cat = SHELL("cat '" + path + "' > /dev/null");
   double wc = SHELL("wc -l '" + path + "' > /dev/null");
 
   std::printf("file: %s, %.1f MB, %u lines\n", path.c_str(), mb, lines);
-  std::printf("READFILE  %7.1f ms  %7.0f MB/s  (discard %.1f ms)\n", read * 1e3, mb / read,
-              discard * 1e3);
+  std::printf("READFILE  %7.1f ms  %7.0f MB/s  (%d threads; discard %.1f ms)\n", t.read * 1e3,
+              mb / t.read, used, t.discard * 1e3);
   std::printf("cat       %7.1f ms  %7.0f MB/s  READFILE/cat   %.2f\n", cat * 1e3, mb / cat,
-              read / cat);
+              t.read / cat);
   std::printf("wc -l     %7.1f ms  %7.0f MB/s  READFILE/wc -l %.2f\n", wc * 1e3, mb / wc,
-              read / wc);
+              t.read / wc);
   return 0;
 }

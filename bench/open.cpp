@@ -19,34 +19,49 @@ namespace {
 
 struct Run {
   double seconds = 1e9;
+  double shown = 0;  // of the fastest run: when the first byte of its output came
   long peak_kb = 0;  // of the fastest run
   bool ok = true;
 };
 
-// Runs the command with its output thrown away.
+double SINCE(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Runs the command with its output read and thrown away, the rest to /dev/null.
 Run MEASURE(const std::vector<std::string>& argv, int times = 5) {
   Run best;
   for (int i = 0; i < times; ++i) {
+    int out[2];
+    if (::pipe(out) != 0) std::exit(1);
     auto t0 = std::chrono::steady_clock::now();
     pid_t p = ::fork();
     if (p == 0) {
       int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 0);
-      ::dup2(null, 1);
+      ::dup2(out[1], 1);
       ::dup2(null, 2);
+      ::close(out[0]);
       std::vector<char*> args;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
       ::execvp(args[0], args.data());
       ::_exit(127);
     }
+    ::close(out[1]);
+    double shown = 0;
+    char buf[65536];
+    for (ssize_t r; (r = ::read(out[0], buf, sizeof buf)) != 0;)
+      if (r > 0 && shown == 0) shown = SINCE(t0);
+    ::close(out[0]);
     int status = 0;
     struct rusage ru{};
     ::wait4(p, &status, 0, &ru);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = SINCE(t0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) best.ok = false;
     if (s < best.seconds) {
       best.seconds = s;
+      best.shown = shown;
       best.peak_kb = ru.ru_maxrss;
     }
   }
@@ -79,6 +94,7 @@ int main(int argc, char** argv) {
   Run k = MEASURE({kel, "--headless", file});
   std::printf("file: %s, %.1f MB\n", file.c_str(), mb);
   SHOW("kel", k);
+  std::printf("kel's screen printed after %.1f ms\n", k.shown * 1000);
   SHOW("wc -l", wc);
   std::printf("kel/wc -l          %6.2f\n", k.seconds / wc.seconds);
   if (!vim.empty()) {

@@ -32,6 +32,8 @@ struct OFSTRUCT {
 HFILE _lopen(const char* path, int mode_and_share);
 HFILE _lcreat(const char* path, int attrs);  // create or truncate, read-write; attrs ignored
 UINT _lread(HFILE f, void* buf, UINT n);         // bytes read (less only at the end), or (UINT)-1
+// The same at offset, leaving the file's position alone: several threads may read one file.
+UINT _lreadat(HFILE f, void* buf, UINT n, LONG offset);
 UINT _lwrite(HFILE f, const void* buf, UINT n);  // bytes written (less when full), or (UINT)-1
 LONG _llseek(HFILE f, LONG offset, int origin);  // the new position, or -1 (also past 2 GB)
 HFILE _lclose(HFILE f);                          // 0, or HFILE_ERROR when the close failed

@@ -2,10 +2,12 @@
 #pragma once
 #include "kel/kel.h"
 
-// The size of a read chunk (tests make it small); a chunk grows when one line does not fit.
+// The size of one read (tests make it small). A file of at least four reads is read by up to
+// NREADTHREADS threads at once, each a stretch of it.
 extern uint32_t NREADCHUNK;
+extern int NREADTHREADS;
 
-// Reads the file into the new buffer b (no lines yet): its lines point into the chunks read
+// Reads the file into the new buffer b (no lines yet): its lines point into the text read whole
 // into b's heap. Sets firstp, nlines, lineend and lockfh (the open file, with the setting
 // locking); 1 on success, 0 when the file cannot be opened (missing, or locked elsewhere), read
 // or held in memory (no message: the caller reports).

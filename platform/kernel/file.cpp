@@ -197,19 +197,35 @@ HFILE _lcreat(const char* path, int) {
   return open_path(path, READ_WRITE, OF_SHARE_COMPAT, true, &err);
 }
 
-UINT _lread(HFILE f, void* buf, UINT n) {
+namespace {
+
+// Reads until n bytes are in or the file ends; read_some(p, k, done) reads up to k bytes at p.
+UINT read_all(HFILE f, void* buf, UINT n, const auto& read_some) {
   int fd = table().fd(f);
   if (fd < 0) return static_cast<UINT>(-1);
   auto* p = static_cast<char*>(buf);
   UINT done = 0;
   while (done < n) {
-    ssize_t r = ::read(fd, p + done, n - done);
+    ssize_t r = read_some(fd, p + done, n - done, done);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return done ? done : static_cast<UINT>(-1);
     if (r == 0) break;
     done += static_cast<UINT>(r);
   }
   return done;
+}
+
+}  // namespace
+
+UINT _lread(HFILE f, void* buf, UINT n) {
+  return read_all(f, buf, n, [](int fd, char* p, UINT k, UINT) { return ::read(fd, p, k); });
+}
+
+UINT _lreadat(HFILE f, void* buf, UINT n, LONG offset) {
+  if (offset < 0) return static_cast<UINT>(-1);
+  return read_all(f, buf, n, [offset](int fd, char* p, UINT k, UINT done) {
+    return ::pread(fd, p, k, static_cast<off_t>(offset) + done);
+  });
 }
 
 UINT _lwrite(HFILE f, const void* buf, UINT n) {

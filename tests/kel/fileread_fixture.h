@@ -21,9 +21,11 @@ class FileTest : public ModelTest {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     default_chunk = NREADCHUNK;
+    default_threads = NREADTHREADS;
   }
   void TearDown() override {
     NREADCHUNK = default_chunk;
+    NREADTHREADS = default_threads;
     for (BUFFER* b : made) BDISCARD(b);
     std::filesystem::remove_all(dir);
     ModelTest::TearDown();
@@ -52,6 +54,7 @@ class FileTest : public ModelTest {
   std::filesystem::path dir;
   std::vector<BUFFER*> made;
   uint32_t default_chunk = 0;
+  int default_threads = 0;
 };
 
 }  // namespace model_test

@@ -1,4 +1,6 @@
 // READFILE: line ends, chunk boundaries, long lines, stripping and the lock.
+#include <random>
+
 #include "fileread_fixture.h"
 
 namespace model_test {
@@ -126,6 +128,89 @@ TEST_F(FileTest, ABareLineFeedLateInTheFileMakesItAnLfFile) {
   EXPECT_EQ(b->lineend, LINEEND_LF);
 }
 
+// The lines and line end of a file by the rules alone, the whole file at once.
+std::pair<Lines, LINEEND> SPLIT_BY_RULES(const std::string& bytes, bool strip) {
+  bool lf = bytes.find('\n') != std::string::npos;
+  char sep = lf || bytes.find('\r') == std::string::npos ? '\n' : '\r';
+  LINEEND kind = lf ? LINEEND_CRLF : sep == '\r' ? LINEEND_CR : LINEEND_LF;
+  for (size_t i = 0; lf && i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) kind = LINEEND_LF;
+  Lines lines;
+  size_t begin = 0;
+  do {
+    size_t q = std::min(bytes.find(sep, begin), bytes.size());
+    std::string line = bytes.substr(begin, q - begin);
+    if (q < bytes.size() && kind == LINEEND_CRLF) line.pop_back();
+    if (strip) line.erase(line.find_last_not_of(" \t") + 1);
+    lines.push_back(line);
+    begin = q + 1;
+  } while (begin < bytes.size());
+  return {lines, kind};
+}
+
+TEST_F(FileTest, AnyBytesSplitAsTheRulesSayWhateverTheReadsAndThreads) {
+  // Short random files of line ends, blanks and text, read in tiny pieces by several threads,
+  // so that the stretches of the threads begin and end everywhere: inside a CR LF, on either
+  // side of a line end, in a line longer than a stretch.
+  std::mt19937 rng(11);
+  const char alphabet[] = "ab \t\r\n\n";
+  for (int round = 0; round < 600; ++round) {
+    size_t n = rng() % (round % 10 == 0 ? 4000 : 300);
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i) bytes += round % 7 == 0 ? 'x' : alphabet[rng() % 7];
+    if (round % 5 == 0) std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+    if (round % 3 == 0) {  // CR LF files, sometimes with one bare LF
+      std::string crlf;
+      for (char c : bytes) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+      if (round % 2 && !crlf.empty()) crlf.insert(rng() % crlf.size(), "\n");
+      bytes = crlf;
+    }
+    bool strip = round % 4 == 1;
+    NREADCHUNK = 1 + rng() % 70;
+    NREADTHREADS = 1 + static_cast<int>(rng() % 9);
+    CONFIG.striptrailing = strip;
+    auto [lines, kind] = SPLIT_BY_RULES(bytes, strip);
+    BUFFER* b = NEWBUFFER();
+    ASSERT_EQ(READFILE(b, WRITE(bytes, "r" + std::to_string(round)).c_str()), 1);
+    SCOPED_TRACE(testing::Message() << "round " << round << " chunk " << NREADCHUNK << " threads "
+                                    << NREADTHREADS << " bytes " << testing::PrintToString(bytes));
+    ASSERT_EQ(LINES(b), lines);
+    EXPECT_EQ(b->nlines, lines.size());
+    EXPECT_EQ(b->lineend, kind);
+    // The lines lie one after another in the text, each with its line end.
+    const LINE* prev = nullptr;
+    size_t covered = 0;
+    for (const LINE* lp = b->firstp; lp; prev = lp, lp = lp->nextp) {
+      ASSERT_EQ(lp->prevp, prev);
+      if (prev) {
+        ASSERT_EQ(lp->text, prev->text + prev->size);
+      }
+      covered += lp->size;
+    }
+    EXPECT_EQ(covered, bytes.size());
+  }
+}
+
+TEST_F(FileTest, MoreLinesThanOneBlockOfRecordsHolds) {
+  // A million line records go to one allocation; the next begins a new one.
+  NREADCHUNK = 4096;
+  std::string bytes(1100000, '\n');
+  bytes.replace(1048575, 4, "abcd");
+  BUFFER* b = NEWBUFFER();
+  ASSERT_EQ(READFILE(b, WRITE(bytes).c_str()), 1);
+  ASSERT_EQ(b->nlines, 1099996u);
+  const LINE* lp = b->firstp;
+  for (uint32_t n = 0; n < 1048575; ++n) lp = lp->nextp;
+  EXPECT_EQ(std::string(lp->text, lp->used), "abcd");
+  EXPECT_EQ(lp->nextp->prevp, lp);
+  EXPECT_EQ(lp->prevp->nextp, lp);
+  uint32_t n = 0;
+  const LINE* last = nullptr;
+  for (lp = b->firstp; lp; last = lp, lp = lp->nextp) ASSERT_EQ(lp->number, n++);
+  EXPECT_EQ(n, b->nlines);
+  EXPECT_EQ(last->text + last->size, b->firstp->text + bytes.size());
+}
+
 TEST_F(FileTest, MissingFileGivesZero) {
   BUFFER* b = NEWBUFFER();
   EXPECT_EQ(READFILE(b, (dir / "none").c_str()), 0);
@@ -136,15 +221,21 @@ TEST_F(FileTest, MissingFileGivesZero) {
 TEST_F(FileTest, LackOfMemoryGivesZeroWithoutAMessage) {
   NREADCHUNK = 4096;
   std::string path = WRITE(JOIN(VARIED(3 * NREADCHUNK), "\n"));
-  for (long left : {0L, 1L, 5L, 60L}) {
+  // Every allocation a read makes fails in its turn.
+  NXALLOCLEFT = 1000;
+  ASSERT_EQ(READFILE(NEWBUFFER(), path.c_str()), 1);
+  long needed = 1000 - NXALLOCLEFT;
+  for (long left = 0; left < needed; ++left) {
     BUFFER* b = NEWBUFFER();
     NXALLOCLEFT = left;
     EXPECT_EQ(READFILE(b, path.c_str()), 0) << left;
     NXALLOCLEFT = -1;
+    EXPECT_EQ(FREADNOMEM, 1) << left;
     EXPECT_EQ(b->firstp, nullptr);
     // The file was closed: it can be read, and so locked, again.
     BUFFER* again = NEWBUFFER();
     EXPECT_EQ(READFILE(again, path.c_str()), 1);
+    EXPECT_EQ(FREADNOMEM, 0);
   }
   EXPECT_TRUE(screen->message_boxes.empty());
 }
