@@ -227,6 +227,14 @@ int DELETE_CHAR() {
   return DELETE_RANGE(lp, o, lp, UTF8_NEXT(lp->text, lp->used, o));
 }
 
+int DELETE_MARKS() {
+  while (ZEROWIDTHAT(CURWP->dotp, CURWP->doto)) {
+    SAVEUNDOINFO(3, nullptr, 0);
+    if (!DELETE_CHAR()) return 0;
+  }
+  return 1;
+}
+
 int DELETECR() {
   if (REFUSED_READONLY()) return 0;
   LINE* lp = CURWP->dotp;
@@ -278,8 +286,12 @@ void BACKSPACE() {
     DELETECR();
     RENUMBER();
   } else if (r == 1) {
+    // Back onto the character that the marks join, as the cursor steps.
+    LINE* lp = CURWP->dotp;
+    while (CURWP->doto > 0 && ZEROWIDTHAT(lp, CURWP->doto))
+      CURWP->doto = UTF8_PREV(lp->text, lp->used, CURWP->doto);
     SAVEUNDOINFO(3, nullptr, 0);
-    DELETE_CHAR();
+    if (DELETE_CHAR()) DELETE_MARKS();
   }
   ++CURBP->nchanges;
 }
@@ -294,7 +306,7 @@ void DEL() {
   LINE* lp = CURWP->dotp;
   if (CURWP->doto < lp->used) {
     SAVEUNDOINFO(3, nullptr, 0);
-    DELETE_CHAR();
+    if (DELETE_CHAR()) DELETE_MARKS();
   } else if (lp->nextp) {
     SAVEUNDOINFO(7, nullptr, 0);
     DELETECR();

@@ -19,6 +19,9 @@ int INSERTTEXT(const char* s, uint32_t n);  // at the cursor; the cursor ends af
 int INSERTCHAR(char c);
 int INSERTCR();     // breaks the line; the cursor ends at the start of the new line
 int DELETE_CHAR();  // the character (a whole UTF-8 sequence) at the cursor; 0 at a line's end
+// The combining marks at the cursor, each recorded for undo: they belong to the character just
+// deleted or overwritten and would otherwise join the one in front.
+int DELETE_MARKS();
 int DELETECR();     // joins the next line to the cursor line; 0 on the last line
 // Deletes n units forward from the cursor, a byte or a line end each (the counts that callers
 // record are byte counts). Gives 0 when the buffer ends first, after deleting what there was.

@@ -31,11 +31,14 @@ int OVERWRITE(const char* s, uint32_t n) {
     std::memcpy(lp->text + o, s, n);
     CURWP->doto += n;
     LCHANGE(WFLINE);
-    return 1;
+  } else if (!INSERTTEXT(s, n) || !DELETE_CHAR()) {
+    // Inserted first, so that a refused insertion leaves the old character in place.
+    return 0;
   }
-  // Inserted first, so that a refused insertion leaves the old character in place.
-  if (!INSERTTEXT(s, n)) return 0;
-  return DELETE_CHAR();
+  // The old character's marks go with it, unless a mark was typed: it keeps its company.
+  char32_t c;
+  UTF8_DECODE(s, n, 0, &c);
+  return UTF8_CELLS(c) == 0 || DELETE_MARKS();
 }
 
 // Leaves a marked block before typing: replaced by what is typed, or dropped with the cursor
