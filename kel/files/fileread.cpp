@@ -12,7 +12,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 #ifdef __SSE2__
@@ -149,6 +149,7 @@ struct Reader {
 
   char* text = nullptr;
   uint64_t len = 0;
+  uint64_t piece = std::max<uint32_t>(NREADCHUNK, 1);  // bytes of one read
   char sep = '\n';
   std::vector<LINE*> blocks;  // the line records, NLINESPERBLOCK a block
   uint64_t nlines = 0;
@@ -161,7 +162,7 @@ struct Reader {
     static constexpr char ends[2] = {'\n', '\r'};
     uint64_t carry = pt.start == 0 ? 0 : 1;  // the last byte looked at was a CR
     for (uint64_t at = pt.start; at < pt.end;) {
-      auto n = static_cast<uint32_t>(std::min<uint64_t>(NREADCHUNK, pt.end - at));
+      auto n = static_cast<uint32_t>(std::min(piece, pt.end - at));
       if (_lreadat(fh, text + at, n, static_cast<LONG>(at)) != n) {
         pt.ok = false;  // a failed read, or the file shrank meanwhile
         return;
@@ -270,8 +271,7 @@ struct Reader {
       return false;
     }
 
-    int n = static_cast<int>(std::clamp<uint64_t>(len / (4 * uint64_t{NREADCHUNK}), 1,
-                                                  std::max(1, NREADTHREADS)));
+    int n = static_cast<int>(std::clamp<uint64_t>(len / (4 * piece), 1, std::max(1, NREADTHREADS)));
     std::vector<PART> parts(static_cast<size_t>(n));
     for (int t = 0; t < n; ++t) {
       parts[t].start = len * static_cast<uint64_t>(t) / static_cast<uint64_t>(n);
@@ -281,10 +281,7 @@ struct Reader {
     for (const PART& pt : parts)
       if (!pt.ok) return false;
     ARRANGE(parts);
-    if (nlines > UINT32_MAX || !RECORDS()) {
-      nomem = true;
-      return false;
-    }
+    if (!RECORDS()) return false;  // nlines fits 32 bits: a file is under 2 GB
     ON_THREADS(n, [&](int t) { SPLIT(parts[t]); });
     b->firstp = REC(0);
     b->nlines = static_cast<uint32_t>(nlines);

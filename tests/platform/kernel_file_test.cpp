@@ -43,6 +43,22 @@ TEST_F(FileTest, ReadWriteSeekAndClose) {
   EXPECT_EQ(read_file(path), "hello world");
 }
 
+TEST_F(FileTest, ReadsAtAnOffsetLeaveThePositionAlone) {
+  HFILE f = _lcreat(path.c_str(), 0);
+  ASSERT_GT(f, 0);
+  EXPECT_EQ(_lwrite(f, "hello world", 11), 11u);
+  EXPECT_EQ(_llseek(f, 2, SEEK_BEGIN), 2);
+  char buf[16] = {};
+  EXPECT_EQ(_lreadat(f, buf, 5, 6), 5u);
+  EXPECT_STREQ(buf, "world");
+  EXPECT_EQ(_lreadat(f, buf, sizeof buf, 9), 2u) << "less only at the end";
+  EXPECT_EQ(_lreadat(f, buf, 1, 11), 0u);
+  EXPECT_EQ(_lreadat(f, buf, 1, -1), kFail);
+  EXPECT_EQ(_llseek(f, 0, SEEK_CURRENT), 2);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(_lreadat(f, buf, 1, 0), kFail);
+}
+
 TEST_F(FileTest, HandlesAreNotReusedAtOnce) {
   HFILE a = _lcreat(path.c_str(), 0);
   ASSERT_GT(a, 0);
