@@ -237,8 +237,10 @@ TEST(TtyOutput, MisshapenCellsKeepTheRowAligned) {
   s.at(5, 0) = Cell{0x4E2D, {0, 0}, 1, 0, 0, 0xFFFFFF};  // a wide character in one cell
   s.at(7, 0) = Cell{0x0301, {0, 0}, 1, 0, 0, 0xFFFFFF};  // a mark on its own
   s.at(8, 0) = Cell{U'i', {0x41, 0x0300}, 1, 0, 0, 0xFFFFFF};  // a letter is no mark
+  s.at(9, 0) = Cell{0x2764, {0xFE0F, 0}, 1, 0, 0, 0xFFFFFF};    // no emoji presentation asked
   emu.feed(w.frame(s, Cursor{}));
-  for (int x : {0, 2, 4, 6, 9}) EXPECT_EQ(emu.cell(x, 0).text, std::string(1, "abcdefghij"[x])) << x;
+  EXPECT_EQ(emu.cell(9, 0).text, "\xe2\x9d\xa4");
+  for (int x : {0, 2, 4, 6}) EXPECT_EQ(emu.cell(x, 0).text, std::string(1, "abcdefghij"[x])) << x;
   EXPECT_EQ(emu.cell(8, 0).text, "i\xcc\x80");
 }
 

@@ -55,8 +55,10 @@ void OutputWriter::normalize_row(const Screen& screen, int y) {
     }
     char32_t marks[2] = {0, 0};
     int n = 0;
+    // A variation selector is left out: asking for emoji presentation makes terminals draw the
+    // character two cells wide where the cell has one.
     for (char32_t m : c.marks)
-      if (m != 0 && is_combining(m)) marks[n++] = m;
+      if (m != 0 && is_combining(m) && (m < 0xFE00 || m > 0xFE0F)) marks[n++] = m;
     const int cols = columns(base);
     if (c.width == 2 && cols == 2 && x + 1 < w && screen.at(x + 1, y).width == 0) {
       c.ch = base;
