@@ -1,4 +1,4 @@
-// Directory lists: a list box filled with the files that match a specification and the
+// Directory lists: a list box filled with the files that match a file pattern and the
 // directories around them, and the selection read back as a file or a directory.
 #include <sys/stat.h>
 

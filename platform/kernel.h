@@ -50,7 +50,7 @@ bool change_directory(const std::string& dir);
 bool wildcard_match(const std::string& pattern, const std::string& name);  // "*.*" is all
 bool has_extension(const std::string& path);  // looks at the last name only
 
-// The directory search: regular files matching a wildcard specification ("src/*.c").
+// The directory search: regular files matching a wildcard pattern ("src/*.c").
 struct FINDDATA {
   std::string name;       // the name alone, without its directory
   uint64_t size = 0;

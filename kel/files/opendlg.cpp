@@ -1,5 +1,5 @@
-// The Open File and Insert File dialogs: a name or a specification typed or chosen from the
-// lists of files and directories; a specification lists its files and stays in the dialog.
+// The Open File and Insert File dialogs: a name or a file pattern typed or chosen from the
+// lists of files and directories; a file pattern lists its files and stays in the dialog.
 #include "kel/files/opendlg.h"
 
 #include <climits>
@@ -23,7 +23,7 @@ uint16_t BSTAMP = 1;
 namespace {
 
 bool INSERTING = false;       // the dialog serves Insert File
-bool EXTENSION_TYPED = false;  // OPEN_EXTENSION came from a specification typed
+bool EXTENSION_TYPED = false;  // OPEN_EXTENSION came from a file pattern typed
 
 constexpr int IDC_NAME = 501, IDC_FILES = 502, IDC_DIR = 503, IDC_DIRS = 504, IDC_READONLY = 505,
               IDC_STAMP = 509, IDC_HELP = 642;
@@ -34,7 +34,7 @@ void SHOWNAME(HWND dialog, const std::string& text) { DLG_SHOWNAME(dialog, IDC_N
 
 bool LIST(HWND dialog, std::string& spec) { return DLG_LIST(dialog, spec, IDC_FILES, IDC_DIR, IDC_DIRS); }
 
-// OK: a directory or a specification stays in the dialog; a file name ends it.
+// OK: a directory or a file pattern stays in the dialog; a file name ends it.
 void SELECTFILE(HWND dialog) {
   FILEOPENNAME = DLG_TEXT(dialog, IDC_NAME);
   SAVE_OPEN_ARG(FILEOPENNAME.c_str());

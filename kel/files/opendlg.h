@@ -8,8 +8,8 @@
 // from the dialog only.
 extern uint16_t READONLY;
 extern std::string FILEOPENNAME;    // the name typed or chosen in the dialog
-extern std::string DEFSPEC;         // the specification of the dialog's file list
-extern std::string OPEN_EXTENSION;  // the dialog's default extension, once a specification set one
+extern std::string DEFSPEC;         // the file pattern of the dialog's file list
+extern std::string OPEN_EXTENSION;  // the dialog's default extension, once a file pattern set one
 extern uint16_t BSTAMP;             // the stamp line shows a file's size and time
 
 int OPEN_FILE();    // "open_file": 1 when a file was opened or brought forward

@@ -1,5 +1,5 @@
 // Dialog 10: a name typed or chosen from the lists of files and directories; a directory or a
-// specification lists its files and keeps the dialog open; an existing file is replaced only
+// file pattern lists its files and keeps the dialog open; an existing file is replaced only
 // when the user agrees.
 #include "kel/commands/pending.h"
 #include "kel/files/dirdlg.h"
@@ -14,7 +14,7 @@ void SHOWNAME(HWND dialog, const std::string& text) { DLG_SHOWNAME(dialog, IDC_N
 
 bool LIST(HWND dialog, std::string& spec) { return DLG_LIST(dialog, spec, IDC_FILES, IDC_DIR, IDC_DIRS); }
 
-// OK: a directory or a specification stays in the dialog; a new file ends it, an existing one
+// OK: a directory or a file pattern stays in the dialog; a new file ends it, an existing one
 // after the question.
 void SAVEASSELECTFILE(HWND dialog) {
   std::string text = DLG_TEXT(dialog, IDC_NAME);

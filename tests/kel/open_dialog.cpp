@@ -1,4 +1,4 @@
-// The Open File dialog: a name typed opens the file; a specification lists its files and
+// The Open File dialog: a name typed opens the file; a file pattern lists its files and
 // becomes the default extension, of any length; a directory typed is entered; the "Read only"
 // box makes that one file read-only and no other.
 #include "kel/files/file.h"

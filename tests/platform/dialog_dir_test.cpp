@@ -1,5 +1,5 @@
-// Directory lists on a temporary directory: files by a specification, subdirectories in
-// brackets, the directory part of a specification made current, and the selection read back.
+// Directory lists on a temporary directory: files by a file pattern, subdirectories in
+// brackets, the directory part of a file pattern made current, and the selection read back.
 #include <cstring>
 
 #include "dialog_fixture.h"
