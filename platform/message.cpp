@@ -119,8 +119,7 @@ bool retrieve(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   return false;
 }
 
-// How long the loop may sleep before a timer or a made-up key release is due (-1: no limit).
-int next_deadline() {
+int next_deadline(HWND hwnd, UINT first, UINT last) {
   State& s = state();
   uint32_t t = now();
   long best = -1;
@@ -129,7 +128,11 @@ int next_deadline() {
     if (d < 0) d = 0;
     if (best < 0 || d < best) best = d;
   };
-  for (const Timer& tm : s.timers) consider(tm.due);
+  // Only the timers the caller will take count: a due timer it filters out must not make the
+  // wait end at once, over and over.
+  bool want_timer = (first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last);
+  for (const Timer& tm : s.timers)
+    if (want_timer && (!hwnd || tm.hwnd == hwnd || IsChild(hwnd, tm.hwnd))) consider(tm.due);
   if (s.release_pending) consider(s.release_due);
   return static_cast<int>(best);
 }
@@ -197,7 +200,7 @@ BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
     take_input(0, nullptr);
     if (retrieve(m, hwnd, first, last, true)) return m->message == WM_QUIT ? FALSE : TRUE;
     std::string who = waiter_name(hwnd);
-    take_input(next_deadline(), who.c_str());
+    take_input(next_deadline(hwnd, first, last), who.c_str());
   }
 }
 

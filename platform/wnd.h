@@ -178,7 +178,9 @@ void modal_mouse_loop(HWND hwnd, const std::function<bool(const MSG&)>& on_messa
                       uint32_t repeat_ms, const std::function<void()>& on_repeat);
 MSG make_message(HWND h, UINT msg, WPARAM wp, LPARAM lp, uint8_t mods);
 bool is_mouse_message(UINT m);
-int next_deadline();
+// How long a wait may last before a timer (of those the caller takes) or a made-up key release
+// is due; -1 for no limit.
+int next_deadline(HWND hwnd = 0, UINT first = 0, UINT last = 0);
 bool is_key_message(UINT m);
 
 // Scroll bars and tracking.

@@ -69,3 +69,20 @@ TEST_F(Core, WaitingOnAnEmptyScriptIsAnErrorThatNamesTheWindow) {
   }
   (void)f;
 }
+
+// A loop that takes only one window's messages waits for input, not for another window's timer
+// that it will never take (which would make it spin).
+TEST_F(Core, AFilteredWaitIgnoresTimersItWillNotTake) {
+  HWND f = frame();
+  HWND other = CreateWindow("Log", "other", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, f, 0, 0, nullptr);
+  run();
+  SetFocus(f);
+  SetTimer(other, 1, 10, nullptr);
+  hb->wait(100);
+  hb->key("a");
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, f, 0, 0));
+  EXPECT_EQ(m.hwnd, f);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(GetTickCount(), 100u);  // the clock went on to the key, past the other's timer
+}
