@@ -250,6 +250,8 @@ LRESULT combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Combo& c = combos().make(h);
     auto* cs = reinterpret_cast<const CREATESTRUCT*>(lp);
     c.type = cs && (static_cast<DWORD>(cs->style) & 3) == CBS_DROPDOWNLIST ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
+    // A scroll bar style is meant for the list; on the box it would take the button's cell.
+    SetWindowLong(h, GWL_STYLE, GetWindowLong(h, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
     return TRUE;
   }
   Combo* cp = combos().get(h);

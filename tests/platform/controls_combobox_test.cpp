@@ -132,4 +132,23 @@ TEST_F(ComboTest, ADropDownListSelectsByItsFirstLetter) {
   EXPECT_EQ(shown(), "main");
 }
 
+// The scroll bar style of a combo box is its list's: the box itself keeps its last cell for the
+// button, which a click there drops the list from.
+TEST_F(ComboTest, AScrollBarStyleGoesToTheListNotTheBox) {
+  for (DWORD kind : {DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+    SCOPED_TRACE(kind);
+    make(kind | WS_VSCROLL);
+    RECT r;
+    GetWindowRect(cb, &r);
+    std::string row = hb->row_text(r.top);
+    EXPECT_EQ(hb->cell(r.right - 1, r.top).ch, U'▼') << row;
+    EXPECT_EQ(row.find("░"), std::string::npos) << row;
+    hb->click(r.right - 1, r.top);
+    pump();
+    EXPECT_TRUE(dropped());
+    DestroyWindow(dlg);
+    pump();
+  }
+}
+
 }  // namespace
