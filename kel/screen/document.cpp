@@ -315,6 +315,9 @@ LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         HWNDMOUSEACT = lost ? lost : hwnd;
       } else {
         HWNDMOUSEACT = 0;
+        // A paint still due (a window just tiled) is done first; validated away, it would
+        // leave the window blank until something else repainted it.
+        UpdateWindow(hwnd);
         ValidateRect(hwnd, nullptr);
         if (HWNDACTIVE == hwnd) HWNDACTIVE = 0;
       }
