@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kClass = "#menupopup";
-constexpr int kMenuSlot = 0, kSelSlot = 1;  // window extra slots
+constexpr int kMenuSlot = 0, kSelSlot = 1, kAtXSlot = 2, kAtYSlot = 3;  // window extra slots
 
 uint32_t colour(int index) { return to_rgb(GetSysColor(index)); }
 
@@ -55,7 +55,7 @@ void register_class() {
   WNDCLASS wc;
   wc.lpfnWndProc = popup_proc;
   wc.lpszClassName = kClass;
-  wc.cbWndExtra = 2;
+  wc.cbWndExtra = 4;
   RegisterClass(&wc);
 }
 
@@ -115,6 +115,8 @@ HWND create_popup_window(HWND owner, HMENU m, POINT at) {
   if (!h) return 0;
   SetWindowLongPtr(h, kMenuSlot, m);
   SetWindowLongPtr(h, kSelSlot, -1);
+  SetWindowLongPtr(h, kAtXSlot, at.x);
+  SetWindowLongPtr(h, kAtYSlot, at.y);
   ShowWindow(h, SW_SHOWNA);
   return h;
 }
@@ -125,8 +127,11 @@ void show_popup(HWND h, int selected) {
   auto m = static_cast<HMENU>(GetWindowLongPtr(h, kMenuSlot));
   SetWindowLongPtr(h, kSelSlot, selected);
   PopupLayout l = popup_layout(m);
-  if (l.width != w->width() || l.height != w->height()) {
-    RECT r = placed({w->rect.left, w->rect.top}, l);
+  // Always placed from where it was asked for, not from where it is: a popup pushed up by a
+  // small terminal goes back under its bar item once the terminal has room again.
+  POINT at{static_cast<LONG>(GetWindowLongPtr(h, kAtXSlot)), static_cast<LONG>(GetWindowLongPtr(h, kAtYSlot))};
+  RECT r = placed(at, l);
+  if (r.left != w->rect.left || r.top != w->rect.top || l.width != w->width() || l.height != w->height()) {
     MoveWindow(h, r.left, r.top, l.width, l.height, FALSE);
     if ((w = wnd(h)) == nullptr) return;
   }
