@@ -46,7 +46,8 @@ struct Pty {
   void type(std::string_view s) const { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
 };
 
-platform::Backend* g_kept = nullptr;  // reachable, so no leak report
+// Reachable, so no leak report; volatile, so an optimiser cannot drop the store it never reads.
+platform::Backend* volatile g_kept = nullptr;
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
