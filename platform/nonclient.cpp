@@ -106,11 +106,9 @@ void paint_nonclient(Wnd& w) {
   bool active = caption_active(w);
   if (l.framed) {
     const Box& b = active ? kDouble : kSingle;
-    uint32_t fg = to_rgb(GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-    fg = to_rgb(GetSysColor(COLOR_WINDOWFRAME));
-    uint32_t bg = to_rgb(GetSysColor(COLOR_WINDOW));
-    if (w.style & WS_CHILD) bg = to_rgb(GetSysColor(COLOR_WINDOW));
-    else bg = to_rgb(GetSysColor(COLOR_BTNFACE));
+    // The box is drawn in the frame colour; double lines tell the active window.
+    uint32_t fg = to_rgb(GetSysColor(COLOR_WINDOWFRAME));
+    uint32_t bg = to_rgb(GetSysColor((w.style & WS_CHILD) ? COLOR_WINDOW : COLOR_BTNFACE));
     for (int x = 1; x < W - 1; ++x) {
       put(s, x, 0, b.h, fg, bg);
       put(s, x, H - 1, b.h, fg, bg);

@@ -776,7 +776,6 @@ void reset_window_system() {
     std::vector<HWND> tops = desktop().children;
     for (HWND t : tops) DestroyWindow(t);
   }
-  std::vector<COLORREF> colours;
   s = State{};
 }
 
