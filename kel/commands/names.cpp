@@ -7,6 +7,7 @@
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 #include "kel/files/fileopen.h"
+#include "kel/files/fileread.h"
 #include "kel/files/filesave.h"
 #include "kel/files/opendlg.h"
 #include "kel/screen/display.h"

@@ -1,10 +1,12 @@
 // Stand-ins for the commands and state of modules not written yet; see pending.h.
 #include "kel/commands/pending.h"
 
+#include <algorithm>
+#include <iterator>
+
 uint16_t RECORDING = 0, PLAYING = 0;
 int16_t NGREPFILES = 0, NOPENED = 0;
 
-void REVERT() {}
 void RECORD_MACRO() {}
 void PLAY_MACRO() {}
 int MACRO_DEFINED() { return 0; }
@@ -42,3 +44,16 @@ void PRINT() {}
 void PAGE_SETUP() {}
 void PRINTER_SETUP() {}
 void CONTEXT_HELP(int) {}
+
+// Every command stand-in above: a command whose operation is listed here does nothing yet.
+const COMMANDPROC STANDINS[] = {
+    RECORD_MACRO, PLAY_MACRO, FIND, FIND_AGAIN, REPLACE, MATCH_DELIMITER, RUN, BC_ERROR,
+    BC_NEXT_ERROR, BC_PREV_ERROR, MSC_ERROR, MSC_NEXT_ERROR, MSC_PREV_ERROR, TPW_ERROR,
+    SHOW_MESSAGE, FIND_FILES, LIST_FILES, CTAG, GOTO_TAG, COMPARE, HELP, ALT_HELP, SDK_HELP,
+    SDK_FUNCTION_HELP, SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
+    WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,
+};
+
+int IS_STANDIN(COMMANDPROC run) {
+  return std::find(std::begin(STANDINS), std::end(STANDINS), run) != std::end(STANDINS);
+}

@@ -4,8 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// Reverting to the file.
-void REVERT();
+#include "kel/commands/bind.h"
 
 // Keyboard macros.
 extern uint16_t RECORDING, PLAYING;
@@ -57,3 +56,6 @@ void PRINTER_SETUP();
 
 // Help.
 void CONTEXT_HELP(int topic);
+
+// 1 when the operation is one of the command stand-ins above (it does nothing yet).
+int IS_STANDIN(COMMANDPROC run);

@@ -18,6 +18,11 @@ extern int FREADNOMEM;
 // Reads b's file again, into fresh storage: on failure b keeps its text. On success the undo
 // store is empty, b is unmodified and every view of b stands at its start with no block.
 int REREAD_BUFFER(BUFFER* b);
+// REREAD_BUFFER of the buffer that document window w shows, reporting a file that cannot be read
+// ("Can't open %s.") or the lack of memory; 0 for an untitled buffer or a failure.
+int REREAD(HWND w);
+// The "revert" command: asks before it drops the changes of a modified buffer, then REREAD.
+void REVERT();
 
 // Inserts the file's text at CURWP's cursor, a line break at every line end (as READFILE
 // splits); gives the units inserted, a byte or a line break each; 0 when it cannot be read.

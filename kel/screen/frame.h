@@ -33,3 +33,7 @@ COMMANDRESULT DOCUMENT_COMMAND(HWND window, UINT id);
 void NOFILE_COMMAND(HWND frame, UINT id);
 // The identifier is one the document dispatch carries out (menu items, keys, system commands).
 bool DISPATCHED(UINT id);
+// The operation a menu item or system command of that identifier runs when it takes no window
+// of its own, or null.
+using COMMANDPROC = void (*)();  // as the command table has it
+COMMANDPROC MENU_COMMAND(UINT id);

@@ -8,6 +8,7 @@
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 #include "kel/files/fileopen.h"
+#include "kel/files/fileread.h"
 #include "kel/files/filesave.h"
 #include "kel/files/opendlg.h"
 #include "kel/screen/document.h"
@@ -96,6 +97,11 @@ bool NEEDS_NO_DOCUMENT(COMMANDPROC run) {
 }
 
 }  // namespace
+
+COMMANDPROC MENU_COMMAND(UINT id) {
+  const MENUCOMMAND* c = FIND_COMMAND(id);
+  return c ? c->run : nullptr;
+}
 
 bool DISPATCHED(UINT id) { return KEY(id) || RECENT(id) || id == 103 || FIND_COMMAND(id); }
 
