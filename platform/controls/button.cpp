@@ -1,7 +1,7 @@
 // Buttons: push buttons "[ OK ]" (the default one "< OK >"), check boxes "[x] text", radio
 // buttons "(•) text" and group boxes. A click is a press and a release over the button, by
 // the mouse or the space bar.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace platform::ctl {
 

@@ -1,6 +1,6 @@
 // Combo boxes: an edit field (CBS_DROPDOWN) or the selected item (CBS_DROPDOWNLIST) with a list
 // that drops below the box over other windows. The items live in that list box.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace platform::ctl {
 

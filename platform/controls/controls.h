@@ -1,5 +1,5 @@
-// Private to the dialog manager and the predefined controls: per-window state, text helpers,
-// painting, and the calls by which the controls and the dialogs work together.
+// Private to the predefined controls and the dialog manager: per-window state, text helpers,
+// painting, the class procedures and the calls the dialogs make of the controls.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 #include "platform/wnd.h"
 
 namespace platform::ctl {
@@ -115,28 +115,5 @@ void combo_edit_focus_lost(HWND combo, HWND new_focus);
 // Clipboard text for the edit keys.
 std::string clipboard_text(HWND owner);
 void set_clipboard_text(HWND owner, std::string_view t);
-
-// Dialogs.
-struct DialogData {
-  DLGPROC proc = nullptr;
-  LPARAM param = 0;
-  bool modal = false;
-  bool ended = false;
-  int result = 0;
-  int def_id = 0;            // the default button's id, 0 for none
-  HWND saved_focus = 0;      // given back when the dialog is activated again
-  bool select_saved = false;  // ... with its text selected, as the first focus is
-  std::vector<HWND> order;   // the controls in template order
-};
-DialogData* dialog_data(HWND h);
-bool is_dialog(HWND h);
-std::vector<HWND> dialog_items(HWND parent);  // the controls in keyboard order
-HWND item_of(HWND parent, HWND h);            // the control of parent that is or holds h
-std::vector<HWND> group_of(HWND parent, HWND item);
-LRESULT dlg_code(HWND h, const MSG* m = nullptr);
-// A control got the focus: the dialog remembers it and moves the default button's mark.
-void note_control_focus(HWND ctl);
-// Focus as the dialog keys give it: an edit field gets all its text selected.
-void set_dialog_focus(HWND ctl);
 
 }  // namespace platform::ctl

@@ -1,6 +1,6 @@
 // Single-line edit controls: UTF-8 text edited by whole characters, a selection, the
 // clipboard keys, a length limit, horizontal scrolling and EN_CHANGE.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace platform::ctl {
 

@@ -1,7 +1,7 @@
 // List boxes: items with texts and data, one selection, sorting and searching without regard
 // to case, tab stops, the keyboard and the mouse, and a scroll bar when there are more items
 // than rows. A list box may serve a combo box as its dropped list.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace platform::ctl {
 

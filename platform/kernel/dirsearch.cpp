@@ -7,7 +7,7 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

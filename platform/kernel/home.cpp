@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

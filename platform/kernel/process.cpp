@@ -8,7 +8,7 @@
 #include <csignal>
 #include <mutex>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 extern char** environ;
 

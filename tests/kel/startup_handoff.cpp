@@ -21,7 +21,7 @@
 #include "kel/core/init.h"
 #include "kel/resources/resources.h"
 #include "platform/backend/script.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "startup_fixture.h"
 
 namespace {

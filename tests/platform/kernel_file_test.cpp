@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "kernel_fixture.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

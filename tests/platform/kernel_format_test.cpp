@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/consts.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

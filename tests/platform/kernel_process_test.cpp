@@ -4,7 +4,7 @@
 #include <csignal>
 
 #include "kernel_fixture.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // their going.
 #include <algorithm>
 
-#include "platform/mdi_impl.h"
+#include "platform/mdi/mdi_impl.h"
 
 namespace platform::mdi {
 

@@ -2,8 +2,8 @@
 // a maximised child's boxes in the menu bar and its title in the frame's caption.
 #include <string>
 
-#include "platform/menu.h"
-#include "platform/mdi_impl.h"
+#include "platform/menu/menu.h"
+#include "platform/mdi/mdi_impl.h"
 
 namespace platform::mdi {
 

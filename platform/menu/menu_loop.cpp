@@ -2,7 +2,7 @@
 // mouse, sends the owner what it must know, and posts the choice once the loop has ended.
 #include <algorithm>
 
-#include "platform/menu_mode.h"
+#include "platform/menu/menu_mode.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // System menus: each window's own copy of the standard items, greyed by what the window can do.
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_impl.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The default handling of MDI frames and children, and the children's system keys.
-#include "platform/mdi_impl.h"
+#include "platform/mdi/mdi_impl.h"
 
 using namespace platform;
 using namespace platform::mdi;

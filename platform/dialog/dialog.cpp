@@ -1,6 +1,6 @@
 // Dialogs from templates: the resource table, making a dialog and its controls, the modal loop
 // and EndDialog.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 using namespace platform;
 using namespace platform::ctl;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/mdi_impl.h"
+#include "platform/mdi/mdi_impl.h"
 
 namespace platform::mdi {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/menu_handles.h"
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_handles.h"
+#include "platform/menu/menu_impl.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // Menu mode and the mouse: presses, drags and releases on the bar, in popups and outside, and
 // a double click on a system-menu box.
-#include "platform/menu_mode.h"
+#include "platform/menu/menu_mode.h"
 
 namespace platform::menumode {
 

@@ -1,4 +1,4 @@
-// Private to platform/: menu records, item texts, the layout of the bar and of popups, and
+// Private to platform/menu/: menu records, item texts, the layout of the bar and of popups, and
 // what menu mode shows.
 #pragma once
 #include <string>

@@ -1,7 +1,7 @@
 // The menu bar: row 0 of the frame, its layout and painting; attaching menus to windows.
 #include <algorithm>
 
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_impl.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/menu_handles.h"
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_handles.h"
+#include "platform/menu/menu_impl.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The dialog keyboard: Tab and Shift+Tab through the tab stops, arrows within a group, Enter
 // for the default button, Esc for Cancel, and the mnemonics of labels and buttons.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 using namespace platform;
 using namespace platform::ctl;

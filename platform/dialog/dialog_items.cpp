@@ -1,7 +1,7 @@
 // The dialog item operations: finding controls, their texts and numbers, check marks.
 #include <cctype>
 
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 using namespace platform;
 using namespace platform::ctl;

@@ -1,9 +1,9 @@
-// Private to platform/: the record of an MDI client and the operations its files share.
+// Private to platform/mdi/: the record of an MDI client and the operations its files share.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "platform/mdi.h"
+#include "platform/mdi/mdi.h"
 #include "platform/wnd.h"
 
 namespace platform::mdi {

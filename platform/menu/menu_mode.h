@@ -1,4 +1,4 @@
-// Private to platform/: the state of menu mode and the operations its keyboard and mouse
+// Private to platform/menu/: the state of menu mode and the operations its keyboard and mouse
 // parts share.
 //
 // The bar positions form a ring: the window's own system menu (no cell of its own on the
@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_impl.h"
 
 namespace platform::menumode {
 

@@ -1,7 +1,7 @@
 // Message boxes: a modal dialog of the text, wrapped to fit, an icon and a row of buttons. The
 // headless backend records every box and takes the script's answer when it has one.
 #include "platform/backend/headless.h"
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 using namespace platform;
 using namespace platform::ctl;

@@ -2,7 +2,7 @@
 // choosing an item does. The owner hears of each step as it happens.
 #include <algorithm>
 
-#include "platform/menu_mode.h"
+#include "platform/menu/menu_mode.h"
 
 namespace platform::menumode {
 

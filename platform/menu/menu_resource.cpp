@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_impl.h"
 
 using namespace platform;
 

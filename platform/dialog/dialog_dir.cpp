@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 using namespace platform;
 using namespace platform::ctl;

@@ -8,7 +8,7 @@
 //   └──────────────────┘
 #include <algorithm>
 
-#include "platform/menu_impl.h"
+#include "platform/menu/menu_impl.h"
 
 namespace platform {
 

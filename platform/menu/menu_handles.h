@@ -1,4 +1,4 @@
-// Private to platform/: a table of objects behind 16-bit handles, for menus and accelerator
+// Private to platform/menu/: a table of objects behind 16-bit handles, for menus and accelerator
 // tables. Handle 0 is never used; a freed handle is taken again only when the table is full,
 // and then the one after the last reused, so that a stale handle fails for as long as possible.
 #pragma once

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/mdi_impl.h"
+#include "platform/mdi/mdi_impl.h"
 
 namespace platform::mdi {
 

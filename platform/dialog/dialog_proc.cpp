@@ -1,6 +1,6 @@
 // The dialog class: its procedure calls the dialog procedure and falls back to the default
 // handling, which keeps the focus and the default button of the dialog.
-#include "platform/controls/controls.h"
+#include "platform/dialog/dialog_impl.h"
 
 namespace platform::ctl {
 
