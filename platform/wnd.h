@@ -141,10 +141,13 @@ State& state();
 // Classes the platform provides itself ("MDICLIENT", the controls): registered when a window
 // of one is first made, and so again after the window system is reset.
 void add_system_class(const WNDCLASS& wc);
+// The class of a name: the program's, else one of the platform's, registered now; null for none.
+std::shared_ptr<WndClass> find_class(const char* name);
 
 Wnd* wnd(HWND h);  // null for a handle that is not a live window
 Wnd& desktop();
 HWND top_level(HWND h);
+bool contains(HWND ancestor, HWND h);  // h is ancestor or lies within it
 NcLayout nc_layout(const Wnd& w);
 RECT client_rect_in_window(const Wnd& w);
 LRESULT nc_hit_test(const Wnd& w, POINT screen);
