@@ -28,6 +28,7 @@
 // Big enough that a read costs little beside the splitting, small enough to stay in the cache.
 uint32_t NREADCHUNK = 1 << 20;
 int NREADTHREADS = 8;  // more gain little: the threads then wait on one another in the system
+uint64_t NREADSTRETCH = 0;
 
 namespace {
 
@@ -276,6 +277,12 @@ struct Reader {
     for (int t = 0; t < n; ++t) {
       parts[t].start = len * static_cast<uint64_t>(t) / static_cast<uint64_t>(n);
       parts[t].end = len * static_cast<uint64_t>(t + 1) / static_cast<uint64_t>(n);
+    }
+    if (NREADSTRETCH > 0 && NREADSTRETCH < len) {
+      n = 2;
+      parts.assign(2, PART{});
+      parts[0].end = parts[1].start = NREADSTRETCH;
+      parts[1].end = len;
     }
     ON_THREADS(n, [&](int t) { COUNT(fh, parts[t]); });
     for (const PART& pt : parts)

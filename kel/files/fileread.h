@@ -6,6 +6,8 @@
 // NREADTHREADS threads at once, each a stretch of it.
 extern uint32_t NREADCHUNK;
 extern int NREADTHREADS;
+// Tests: when set (and inside the file), the file is read as two stretches that meet there.
+extern uint64_t NREADSTRETCH;
 
 // Reads the file into the new buffer b (no lines yet): its lines point into the text read whole
 // into b's heap. Sets firstp, nlines, lineend and lockfh (the open file, with the setting

@@ -26,6 +26,7 @@ class FileTest : public ModelTest {
   void TearDown() override {
     NREADCHUNK = default_chunk;
     NREADTHREADS = default_threads;
+    NREADSTRETCH = 0;
     for (BUFFER* b : made) BDISCARD(b);
     std::filesystem::remove_all(dir);
     ModelTest::TearDown();

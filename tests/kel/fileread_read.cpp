@@ -191,6 +191,27 @@ TEST_F(FileTest, AnyBytesSplitAsTheRulesSayWhateverTheReadsAndThreads) {
   }
 }
 
+// A CR LF file read as two stretches: a lone LF, a lone CR and a CR LF pair placed at the
+// meeting point of the stretches and one byte either side of it come out as one reading does.
+TEST_F(FileTest, LineEndsAtTheMeetingOfTwoStretches) {
+  const std::string before = "one\r\ntwo", after = "three\r\nfour\r\n";
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    std::string bytes = before + end + after;
+    const uint64_t at = before.size();  // the line end's first byte
+    for (uint64_t meet : {at - 1, at, at + 1, at + 2}) {
+      NREADSTRETCH = meet;
+      auto [lines, kind] = SPLIT_BY_RULES(bytes, false);
+      BUFFER* b = NEWBUFFER();
+      ASSERT_EQ(READFILE(b, WRITE(bytes).c_str()), 1);
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(end)) << " meeting at " << meet);
+      EXPECT_EQ(LINES(b), lines);
+      EXPECT_EQ(b->lineend, kind);
+      const LINE* prev = nullptr;
+      for (const LINE* lp = b->firstp; lp; prev = lp, lp = lp->nextp) ASSERT_EQ(lp->prevp, prev);
+    }
+  }
+}
+
 TEST_F(FileTest, MoreLinesThanOneBlockOfRecordsHolds) {
   // A million line records go to one allocation; the next begins a new one.
   NREADCHUNK = 4096;

@@ -21,9 +21,9 @@ std::string Pick(std::mt19937& rng, const std::vector<std::string>& parts, int m
 
 const std::vector<std::string> PATTERN_PARTS = {
     "a", "a", "b", "A", "B", "?", "*", "*", "@", "@", "<", ">", "%", "$", "[", "[", "]", "]",
-    "~", "-", "\\", "\\t", "0", "9", "z", "\xc3\xa9", "\xe2\x82\xac", "\xc3", "\xa9", "\xff"};
+    "~", "-", "\\", "\\t", "0", "9", "z", "Z", "y", "M", "\xc3\xa9", "\xe2\x82\xac", "\xc3", "\xa9", "\xff"};
 const std::vector<std::string> TEXT_PARTS = {
-    "a", "a", "b", "A", "B", "-", "\t", " ", "0", "z", "@", "]", "\\",
+    "a", "a", "b", "A", "B", "-", "\t", " ", "0", "z", "Z", "Y", "m", "@", "]", "\\",
     "\xc3\xa9", "\xe2\x82\xac", "\xc3", "\xa9", "\xff"};
 
 std::string Show(const std::string& s) {

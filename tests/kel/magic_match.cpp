@@ -135,6 +135,39 @@ TEST_P(MagicMatch, FindsWhereTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MagicMatch, ::testing::ValuesIn(CASES));
 
+// Case-blind matching folds every letter from A to Z and nothing beside them, found by the fast
+// scans (a long line before the match) and by the matcher alike, forward and backward.
+TEST(MagicMatchCase, EveryLetterFoldsBothWays) {
+  for (char lower = 'a'; lower <= 'z'; ++lower) {
+    const char upper = static_cast<char>(lower - 'a' + 'A');
+    for (const std::string& lead : {std::string("-."), std::string(70, '.')}) {
+      for (const auto& [pattern, found] : {std::pair{std::string(2, lower), std::string(2, upper)},
+                                           std::pair{std::string(2, upper), std::string(2, lower)},
+                                           std::pair{std::string("x") + lower, std::string("X") + upper}}) {
+        const std::string text = lead + found + "-";
+        const uint32_t at = static_cast<uint32_t>(lead.size());
+        for (int exact = 0; exact < 2; ++exact) {
+          SCOPED_TRACE(pattern + " in " + text + (exact ? " exact" : ""));
+          SEARCH.exact = static_cast<int16_t>(exact);
+          ASSERT_GT(MAKEPAT(pattern.c_str(), RE_PAT), 0);
+          TestLine l(text);
+          EXPECT_EQ(MATCHLINE(&l.line, 0, RE_PAT) != 0, !exact);
+          if (!exact) EXPECT_EQ(MATCHO, at);
+          EXPECT_EQ(REV_MATCHLINE(&l.line, static_cast<int64_t>(text.size()), RE_PAT) != 0, !exact);
+          if (!exact) EXPECT_EQ(MATCHO, at);
+        }
+      }
+    }
+  }
+  // The characters next to the letters in the code table stay themselves.
+  SEARCH.exact = 0;
+  for (const auto& [pattern, text] : {std::pair{"`", "@"}, std::pair{"{", "["}, std::pair{"~~", "^^"}}) {
+    ASSERT_GT(MAKEPAT(pattern, RE_PAT), 0);
+    TestLine l(text);
+    EXPECT_EQ(MATCHLINE(&l.line, 0, RE_PAT), 0) << pattern << " in " << text;
+  }
+}
+
 TEST(MagicMatchEnd, AnEmptyMatchAtTheBufferEndStillSetsTheResults) {
   SEARCH.exact = 0;
   ASSERT_GT(MAKEPAT("$", RE_PAT), 0);
