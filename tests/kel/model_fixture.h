@@ -144,6 +144,15 @@ class Model {
     }
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(bp->nlines, lines.size()) << "nlines does not count the lines";
+    // And back from the last line: every back link leads to a line of the buffer, ending at the
+    // first one, with no line met twice.
+    size_t back = 0;
+    for (const LINE* lp = prev; lp; lp = lp->prevp) {
+      ASSERT_TRUE(lines.count(lp)) << "a back link leads out of the buffer";
+      ASSERT_LE(++back, lines.size()) << "the back links go round";
+      if (!lp->prevp) ASSERT_EQ(lp, bp->firstp) << "the back links end before the first line";
+    }
+    EXPECT_EQ(back, lines.size());
     for (Window* w : {me, you}) {
       if (!w) continue;
       ASSERT_TRUE(lines.count(w->linep)) << "the top line is not a line of the buffer";

@@ -69,6 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
         NavCase{"PlainLetterInAnEditIsText", {"s", "h"}, kName, IDCANCEL, kAnsi}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A label's mnemonic passes over the disabled controls after it to the next one that takes the
+// focus.
+TEST_F(DialogTest, ALabelMnemonicSkipsDisabledControls) {
+  struct Case {
+    std::vector<int> disabled;
+    int focus;
+  };
+  for (const Case& c : {Case{{kName}, kSystem}, Case{{kName, kSystem, kAnsi, kOem}, kIgnore}}) {
+    probe().on_init = [&](HWND h) {
+      for (int id : c.disabled) EnableWindow(GetDlgItem(h, id), FALSE);
+      SetFocus(GetDlgItem(h, IDCANCEL));
+    };
+    probe().init_result = FALSE;
+    hb->keys({"Alt+N", "Esc"});
+    EXPECT_EQ(run(nav_dialog()), IDCANCEL);
+    EXPECT_EQ(probe().focus_at_end, c.focus) << c.disabled.size() << " disabled";
+  }
+}
+
 TEST_F(DialogTest, CheckBoxMnemonicTogglesAndSpaceClicksTheFocus) {
   probe().on_end = [](HWND h) {
     EXPECT_EQ(IsDlgButtonChecked(h, kIgnore), 1u);

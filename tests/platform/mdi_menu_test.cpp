@@ -142,6 +142,24 @@ TEST_F(Mdi, WindowMenuEntryChosenByKeyboardActivatesIt) {
   EXPECT_EQ(active(), one);
 }
 
+// With ten and more children only the first nine entries have a digit mnemonic; a digit key
+// chooses among those, never an entry whose number merely begins with it.
+TEST_F(Mdi, WindowMenuWithTenAndMoreChildren) {
+  std::vector<HWND> docs;
+  for (int i = 1; i <= 12; ++i) docs.push_back(doc(("w" + std::to_string(i)).c_str()));
+  std::vector<std::string> want = {"-"};
+  for (int i = 1; i <= 12; ++i)
+    want.push_back(std::to_string(299 + i) + " " + (i <= 9 ? "&" : "") + std::to_string(i) + " w" +
+                   std::to_string(i) + (i == 12 ? " *" : ""));
+  EXPECT_EQ(list_entries(world().window_menu), want);
+  for (int digit : {9, 1, 5}) {
+    hb->key("Alt+W");
+    hb->key(std::to_string(digit));
+    run();
+    EXPECT_EQ(active(), docs[static_cast<size_t>(digit - 1)]) << "digit " << digit;
+  }
+}
+
 TEST_F(Mdi, SetMenuMovesTheListAndTheBoxesToTheNewMenus) {
   HMENU old_bar = GetMenu(frame()), old_wm = world().window_menu;
   HMENU new_wm = 0;

@@ -162,6 +162,28 @@ TEST_P(TtyOutputModes, SuccessiveDiffsKeepTheScreenRight) {
   }
 }
 
+// Blanks at the end of a row keep their attributes: erasing to the end of the line would give
+// them the background alone. Each attribute, on a first frame and on a change of the row.
+TEST_P(TtyOutputModes, BlanksAtTheEndOfARowKeepTheirAttributes) {
+  for (uint8_t attrs : {uint8_t{ATTR_REVERSE}, uint8_t{ATTR_UNDERLINE}, uint8_t{ATTR_BOLD},
+                        uint8_t{ATTR_REVERSE | ATTR_UNDERLINE | ATTR_BOLD}}) {
+    const int W = 20, H = 3;
+    Emulator emu(W, H);
+    OutputWriter w(GetParam());
+    Screen s;
+    s.resize(W, H);
+    fill(s, 0xC0C0C0);
+    put(s, 0, 0, "text", 0x000000, 0xFFFFFF, attrs);
+    put(s, 4, 0, std::string(W - 4, ' '), 0x000000, 0xFFFFFF, attrs);
+    emu.feed(w.frame(s, Cursor{}));
+    expect_shows(emu, s, GetParam(), "first frame, attributes " + std::to_string(attrs));
+    put(s, 0, 1, "ab", 0x000000, 0x000080);
+    put(s, 2, 1, std::string(W - 2, ' '), 0xFFFFFF, 0x000080, attrs);
+    emu.feed(w.frame(s, Cursor{}));
+    expect_shows(emu, s, GetParam(), "changed row, attributes " + std::to_string(attrs));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Colors, TtyOutputModes,
                          ::testing::Values(ColorMode::Direct, ColorMode::Palette256,
                                            ColorMode::Basic16));
