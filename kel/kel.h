@@ -56,6 +56,17 @@ constexpr uint8_t MODE_READONLY = 0x01, MODE_AUTOINDENT = 0x02, MODE_WRAP = 0x04
 // How the buffer's file ends its lines; writing puts this after every line.
 enum LINEEND : uint8_t { LINEEND_LF = 0, LINEEND_CRLF = 1, LINEEND_CR = 2 };
 
+// What a buffer's name led to when its file was last read or saved; a save compares it with
+// what the name leads to then (kel/files/file_identity.h).
+struct FILEID {
+  bool known = false;   // recorded: the buffer has a name and it was looked at
+  bool exists = false;  // the name led to a file
+  bool link = false;    // the name itself was a symbolic link
+  std::string linkto;   // what that link said
+  uint64_t dev = 0, ino = 0, size = 0;
+  int64_t mtime_sec = 0, mtime_nsec = 0;
+};
+
 // One edited file. Made zero-filled by BFIND, freed by BDISCARD with its whole heap.
 struct BUFFER {
   HGLOBAL hmem = 0;  // unused: the record is an ordinary allocation
@@ -81,6 +92,7 @@ struct BUFFER {
   uint16_t nchanges = 0;
   uint32_t astime = 0;  // tick count of the last save or autosave
   LINEEND lineend = LINEEND_LF;
+  FILEID fileid;  // the file as last read or saved
 };
 
 // Update flags of a view.

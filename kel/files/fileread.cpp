@@ -24,6 +24,7 @@
 #include "kel/core/memory.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
+#include "kel/files/file_identity.h"
 
 // Big enough that a read costs little beside the splitting, small enough to stay in the cache.
 uint32_t NREADCHUNK = 1 << 20;
@@ -313,6 +314,7 @@ int READFILE(BUFFER* b, const char* path) {
     return 0;
   }
   b->lineend = static_cast<LINEEND>(r.kind);
+  b->fileid = FILE_IDENTITY(path, file_descriptor(fh));
   // An empty file is never kept locked.
   if (CONFIG.locking && !r.empty) {
     b->lockfh = static_cast<int16_t>(fh);
@@ -346,6 +348,7 @@ int REREAD_BUFFER(BUFFER* b) {
   b->nlines = fresh.nlines;
   b->lineend = fresh.lineend;
   b->lockfh = fresh.lockfh;
+  b->fileid = fresh.fileid;
   b->flags &= static_cast<uint8_t>(~BF_MODIFIED);
   for (Window* w = Window::wheadp; w; w = w->wnextp) {
     if (w->bp != b) continue;

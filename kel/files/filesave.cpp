@@ -12,6 +12,7 @@
 #include "kel/core/init.h"
 #include "kel/editing/undo.h"
 #include "kel/files/file.h"
+#include "kel/files/file_identity.h"
 #include "kel/files/filewrite.h"
 #include "kel/options/status.h"
 #include "kel/screen/document.h"
@@ -20,6 +21,7 @@
 std::string SAVENAME;
 std::string SAVEASSPEC = "*.*";
 uint16_t MODE = 0;
+FILEID SAVEID;
 
 namespace {
 
@@ -44,6 +46,10 @@ bool LOCKED_ELSEWHERE(const BUFFER* b) {
     return false;
   }
   return of.nErrCode == EBUSY;
+}
+
+bool ASK(const char* text, const std::string& name) {
+  return MessageBox(GetFocus(), format(text, name.c_str()).c_str(), SZAPPNAME, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 Window* VIEW_OF_WINDOW(HWND window) {
@@ -93,6 +99,28 @@ int SAVEBUFFER(BUFFER* b) {
     return 1;
   }
   if (b->fname.empty()) return 0;
+  // The name must still lead to the file read (or last saved): anything else is asked about.
+  unsigned how = CONFIG.backup ? unsigned{REPLACE_BACKUP} : 0u;
+  FILEID was = b->fileid.known ? b->fileid : FILE_IDENTITY(b->fname);
+  const FILEID* expect = &was;
+  switch (COMPARE_FILE(b->fileid, b->fname)) {
+    case FILE_SAME: break;
+    case FILE_GONE: expect = nullptr; break;  // deleted meanwhile: saved anew without a word
+    case FILE_CHANGED:
+      if (!ASK("%s has been changed by another program. Save anyway?", b->fname)) return 0;
+      break;
+    case FILE_REPLACED:
+      if (!ASK("%s is no longer the file that was opened. Save anyway?", b->fname)) return 0;
+      // Never through a link that appeared since: the name gets a file of its own.
+      how = REPLACE_NOFOLLOW;
+      expect = nullptr;
+      was.link = false;
+      break;
+  }
+  struct stat st{};
+  if (expect && ::stat(b->fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & 0222) &&
+      !ASK("%s is write-protected. Save anyway?", b->fname))
+    return 0;
   STATUS_OUT(format("Writing %s", b->fname.c_str()).c_str(), 1);
   HCURSOR cursor = SetCursor(HHOURGLASS);
   auto failed = [&] {
@@ -104,8 +132,12 @@ int SAVEBUFFER(BUFFER* b) {
     REPORT_OPEN_ERROR(b->fname, EBUSY);
     return failed();
   }
-  REPLACERESULT r = REPLACE_FILE(b->fname, [b](int fd) { return WRITE_OUT(b, fd); }, CONFIG.backup != 0, SZAPPNAME);
+  FILEID saved;
+  REPLACERESULT r = REPLACE_FILE(b->fname, [b](int fd) { return WRITE_OUT(b, fd); }, how, SZAPPNAME, expect, &saved);
   if (r == REPLACE_FAILED) return failed();
+  saved.link = was.link;
+  saved.linkto = was.linkto;
+  b->fileid = saved;
   b->flags &= ~BF_MODIFIED;
   // A lock held on the old file now holds nothing: the name has a new file.
   if (r == REPLACE_RENAMED) UNLOCK_FILE(b);
@@ -155,6 +187,9 @@ int SAVEAS(HWND window) {
   // The old name is not this buffer's any more: neither is its lock.
   if (path != b->fname) UNLOCK_FILE(b);
   b->fname = path;
+  // What the user agreed to in the dialog is what the save may replace.
+  b->fileid = SAVEID.known ? SAVEID : FILE_IDENTITY(path);
+  SAVEID = FILEID{};
   b->flags |= BF_MODIFIED;
   return SAVEFILE(window);
 }

@@ -8,6 +8,7 @@
 extern std::string SAVENAME;    // the name chosen in dialog 10
 extern std::string SAVEASSPEC;  // the file pattern of that dialog's file list
 extern uint16_t MODE;           // dialog 10 serves Save As (0) or Write Block (1)
+extern FILEID SAVEID;           // what the name chosen there led to when the user agreed
 
 // Writes every line of b, each with b's line end, to the open file; 0 when a write falls short.
 // Lines of any length are written whole.

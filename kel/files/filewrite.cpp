@@ -1,4 +1,5 @@
-// Replacing a file whole: temporary file, backup, rename; or, for hard links, in place.
+// Replacing a file whole: temporary file, backup, rename; or, for hard links and for files
+// whose owner or attributes cannot be kept, in place.
 #include "kel/files/filewrite.h"
 
 #include <fcntl.h>
@@ -7,8 +8,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
-#include "kel/kel.h"
+#include "kel/files/file_attrs.h"
+#include "kel/files/file_identity.h"
 
 namespace {
 
@@ -16,6 +20,7 @@ int OPEN3(const char* path, int flags, mode_t mode) { return ::open(path, flags,
 int LINK(const char* from, const char* to) {
   return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
+void NO_STEP(const char*) {}
 
 void REPORT(const char* caption, const std::string& text) {
   if (caption) MessageBox(GetFocus(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
@@ -26,6 +31,20 @@ std::string DIRECTORY(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
+
+std::string PROC_FD(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// An owned descriptor.
+struct FD {
+  int fd = -1;
+  FD() = default;
+  explicit FD(int f) : fd(f) {}
+  FD(const FD&) = delete;
+  FD& operator=(const FD&) = delete;
+  ~FD() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 // A name "~" and up to 7 digits ".tmp" in dir that no file has; the digits come from the tick
 // count, so names are seldom tried twice.
@@ -46,6 +65,8 @@ int FRESH_NAME(const std::string& dir, std::string& name, TRY attempt) {
 struct TEMPFILE {
   int fd = -1;
   std::string name;  // empty while unnamed
+  struct stat st{};  // as written and flushed
+  bool kept = true;  // it took the old file's owner and attributes
   ~TEMPFILE() {
     if (fd >= 0) ::close(fd);
     if (!name.empty()) ::unlink(name.c_str());
@@ -67,23 +88,6 @@ int CREATE_TEMP(const std::string& dir, TEMPFILE& t, bool named) {
   return 1;
 }
 
-// Gives the file the old one's owner (as far as allowed) and mode, or the mode of a new file.
-void KEEP_MODE(int fd, const struct stat* like) {
-  if (!like) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    return;
-  }
-  mode_t mode = like->st_mode & 07777;
-  if (::fchown(fd, like->st_uid, like->st_gid) != 0) {
-    // Not the owner's any more: no set-id bits for someone else's program.
-    mode &= ~(S_ISUID | S_ISGID);
-    if (::fchown(fd, static_cast<uid_t>(-1), like->st_gid) != 0) mode &= ~S_ISGID;
-  }
-  ::fchmod(fd, mode);
-}
-
 int SYNC_AND_CLOSE(int& fd) {
   int ok = SAVESYS.fsync(fd) == 0;
   if (::close(fd) != 0) ok = 0;
@@ -91,9 +95,10 @@ int SYNC_AND_CLOSE(int& fd) {
   return ok;
 }
 
-// Writes the contents into a temporary file of dir, flushed to disk; its fd stays open while
-// it has no name yet. 0 after reporting the failure.
-int WRITE_TEMP(const std::string& dir, const WRITER& write, const struct stat* like, TEMPFILE& t,
+// Writes the contents into a temporary file of dir, flushed to disk, with the attributes of
+// the old file (from, open for reading; st its status); its fd stays open while it has no name
+// yet. 0 after reporting the failure.
+int WRITE_TEMP(const std::string& dir, const WRITER& write, int from, const struct stat* st, TEMPFILE& t,
                const char* caption, bool named = false) {
   if (!CREATE_TEMP(dir, t, named)) {
     REPORT(caption, "Error creating output file");
@@ -103,8 +108,8 @@ int WRITE_TEMP(const std::string& dir, const WRITER& write, const struct stat* l
     REPORT(caption, "Disk full");
     return 0;
   }
-  KEEP_MODE(t.fd, like);
-  if (SAVESYS.fsync(t.fd) != 0) {
+  t.kept = KEEP_ATTRIBUTES(from, t.fd, st) != 0;
+  if (SAVESYS.fsync(t.fd) != 0 || ::fstat(t.fd, &t.st) != 0) {
     REPORT(caption, "Error closing output file");
     return 0;
   }
@@ -112,15 +117,14 @@ int WRITE_TEMP(const std::string& dir, const WRITER& write, const struct stat* l
 }
 
 // Gives the temporary file a name of its own, so that it can be renamed over the file.
-int NAME_TEMP(const std::string& dir, const WRITER& write, const struct stat* like, TEMPFILE& t,
+int NAME_TEMP(const std::string& dir, const WRITER& write, int from, const struct stat* st, TEMPFILE& t,
               const char* caption) {
   if (t.name.empty()) {
-    std::string proc = "/proc/self/fd/" + std::to_string(t.fd);
-    std::string name;
+    std::string proc = PROC_FD(t.fd), name;
     if (FRESH_NAME(dir, name, [&](const std::string& n) { return SAVESYS.link(proc.c_str(), n.c_str()); }) == 0)
       t.name = name;
     // Without /proc the contents are written again, into a named file.
-    else if (::close(t.fd), t.fd = -1; !WRITE_TEMP(dir, write, like, t, caption, true))
+    else if (::close(t.fd), t.fd = -1; !WRITE_TEMP(dir, write, from, st, t, caption, true))
       return 0;
   }
   if (t.fd >= 0 && ::close(t.fd) != 0) {
@@ -139,56 +143,90 @@ void SYNC_DIRECTORY(const std::string& dir) {
   ::close(fd);
 }
 
-// Copies the file's contents into a new file, renamed over the backup name.
-int COPY_TO(const std::string& from, const std::string& to, const struct stat& like) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return 0;
+// Copies the open file's contents into a new file of dir, renamed over the backup name.
+int COPY_TO(int in, const std::string& dir, const std::string& to, const struct stat& like) {
   // A writer may run twice (when the unnamed file cannot be given a name): from the start.
   auto copy = [in](int fd) {
-    if (::lseek(in, 0, SEEK_SET) != 0) return 0;
     char buf[1 << 16];
-    for (;;) {
-      ssize_t n = ::read(in, buf, sizeof buf);
+    for (off_t at = 0;;) {
+      ssize_t n = ::pread(in, buf, sizeof buf, at);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return n == 0 ? 1 : 0;
       if (!WRITE_ALL(fd, buf, static_cast<size_t>(n))) return 0;
+      at += n;
     }
   };
-  std::string dir = DIRECTORY(to);
   TEMPFILE t;
-  int ok = WRITE_TEMP(dir, copy, &like, t, nullptr) && NAME_TEMP(dir, copy, &like, t, nullptr) &&
-           SAVESYS.rename(t.name.c_str(), to.c_str()) == 0;
-  ::close(in);
-  if (ok) t.KEEP();
-  return ok;
+  if (!WRITE_TEMP(dir, copy, in, &like, t, nullptr) || !NAME_TEMP(dir, copy, in, &like, t, nullptr)) return 0;
+  if (SAVESYS.rename(t.name.c_str(), to.c_str()) != 0) return 0;
+  t.KEEP();
+  return 1;
 }
 
-// The backup takes the old file itself (another link to it, renamed over the backup name), or
-// a copy where the file system has no hard links. The file keeps its name throughout.
-int MAKE_BACKUP(const std::string& target, const std::string& backup, const struct stat& st) {
-  std::string dir = DIRECTORY(backup), name;
-  if (FRESH_NAME(dir, name, [&](const std::string& n) { return SAVESYS.link(target.c_str(), n.c_str()); }) != 0)
-    return COPY_TO(target, backup, st);
+// The backup takes the old file itself (another link to the very file opened, renamed over the
+// backup name), or a copy: where the file system has no hard links, and in a shared folder
+// (sticky) for a file the user does not own, whose link there would stay when the user's own
+// rights to it are gone.
+int MAKE_BACKUP(int file, int in, const std::string& dir, const std::string& backup, const struct stat& st,
+                bool copy) {
+  std::string name, proc = PROC_FD(file);
+  if (copy || FRESH_NAME(dir, name, [&](const std::string& n) { return SAVESYS.link(proc.c_str(), n.c_str()); }) != 0)
+    return in >= 0 && COPY_TO(in, dir, backup, st);
   if (SAVESYS.rename(name.c_str(), backup.c_str()) != 0) {
+    int err = errno;
     ::unlink(name.c_str());
+    errno = err;
     return 0;
   }
   return 1;
 }
 
-int WRITE_IN_PLACE(const std::string& target, const WRITER& write) {
-  int fd = SAVESYS.open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+// The backup could not be made: says why, and asks whether to save without it.
+bool WITHOUT_BACKUP(const char* caption, const std::string& bak, int err) {
+  if (!caption) return false;
+  std::string text = format("Error renaming backup file %s (%s). Save without a backup?", bak.c_str(),
+                            std::strerror(err ? err : EIO));
+  return MessageBox(GetFocus(), text.c_str(), caption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// Writes the open file's new contents in place, by its descriptor (never by its name).
+int WRITE_IN_PLACE(int file, const WRITER& write, struct stat* after) {
+  int fd = SAVESYS.open(PROC_FD(file).c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd < 0) return 0;
   int ok = write(fd);
   off_t end = ::lseek(fd, 0, SEEK_CUR);
   if (ok && (end < 0 || ::ftruncate(fd, end) != 0)) ok = 0;
+  if (ok && ::fstat(fd, after) != 0) ok = 0;
   if (!SYNC_AND_CLOSE(fd)) ok = 0;
   return ok;
 }
 
+// Gives the new file the name that had none, never replacing what appeared there meanwhile.
+int CREATE_NAME(TEMPFILE& t, const std::string& target) {
+  if (t.name.empty() && t.fd >= 0) {
+    if (SAVESYS.link(PROC_FD(t.fd).c_str(), target.c_str()) == 0) {
+      ::close(t.fd);
+      t.fd = -1;
+      return 1;
+    }
+    if (errno == EEXIST) return 0;
+  }
+  return -1;  // a name is needed first
+}
+
+int RENAME_NEW(TEMPFILE& t, const std::string& target) {
+  if (::renameat2(AT_FDCWD, t.name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    t.KEEP();
+    return 1;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return 0;
+  if (SAVESYS.link(t.name.c_str(), target.c_str()) != 0) return 0;
+  return 1;  // the temporary name goes with t
+}
+
 }  // namespace
 
-const SAVECALLS SYSTEMCALLS = {OPEN3, ::write, ::fsync, ::rename, LINK};
+const SAVECALLS SYSTEMCALLS = {OPEN3, ::write, ::fsync, ::rename, LINK, NO_STEP};
 SAVECALLS SAVESYS = SYSTEMCALLS;
 
 int WRITE_ALL(int fd, const char* p, size_t n) {
@@ -210,63 +248,124 @@ std::string MAKEBACKUPNAME(const std::string& path) {
 }
 
 std::string RESOLVE_LINKS(const std::string& path) {
-  std::string p = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st{};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
-    if (n <= 0) return p;
-    std::string to(buf, static_cast<size_t>(n));
-    p = to[0] == '/' ? to : DIRECTORY(p) + to;
+  FD fd(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  char buf[PATH_MAX];
+  if (fd.fd >= 0) {
+    ssize_t n = ::readlink(PROC_FD(fd.fd).c_str(), buf, sizeof buf);
+    if (n > 0 && static_cast<size_t>(n) < sizeof buf && buf[0] == '/') return std::string(buf, static_cast<size_t>(n));
+    return path;
   }
-  return p;
+  // A link that leads nowhere: the file it names, to be made there.
+  ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return path;
+  std::string to(buf, static_cast<size_t>(n));
+  return to[0] == '/' ? to : DIRECTORY(path) + to;
 }
 
-REPLACERESULT REPLACE_FILE(const std::string& path, const WRITER& write, bool backup,
-                           const char* caption) {
-  std::string target = RESOLVE_LINKS(path), dir = DIRECTORY(target);
+REPLACERESULT REPLACE_FILE(const std::string& path, const WRITER& write, unsigned how, const char* caption,
+                           const FILEID* expect, FILEID* saved) {
+  bool follow = !(how & REPLACE_NOFOLLOW);
+  auto not_opened = [&] {
+    REPORT(caption, format("%s is no longer the file that was opened.", path.c_str()));
+    return REPLACE_FAILED;
+  };
+  // The file, found once: what the name leads to, or the name itself.
+  FD file(::open(path.c_str(), O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
   struct stat st{};
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
+  bool exists = false, replace_name = false;
+  std::string target = path;
+  if (file.fd >= 0) {
+    if (::fstat(file.fd, &st) != 0) return REPORT(caption, "Error creating output file"), REPLACE_FAILED;
+    if (S_ISLNK(st.st_mode)) {
+      replace_name = true;  // a link not to be followed: a new file takes its place
+    } else if (!S_ISREG(st.st_mode)) {
+      REPORT(caption, "Error creating output file");
+      return REPLACE_FAILED;
+    } else if (!follow) {
+      replace_name = true;  // not the file read: neither backed up nor written in place
+    } else {
+      exists = true;
+      target = RESOLVE_LINKS(PROC_FD(file.fd));
+      if (target.rfind("/proc/", 0) == 0) target = path;
+    }
+  } else if (errno == ENOENT && follow) {
+    target = RESOLVE_LINKS(path);  // the name, or the file a dangling link names
+  } else if (errno != ENOENT) {
     REPORT(caption, "Error creating output file");
     return REPLACE_FAILED;
   }
-  TEMPFILE t;
-  if (!WRITE_TEMP(dir, write, exists ? &st : nullptr, t, caption)) return REPLACE_FAILED;
-  std::string bak = MAKEBACKUPNAME(target);
-  bool keep = exists && backup && bak != target;
+  if (expect && expect->known) {
+    if (exists != expect->exists || (exists && !SAME_FILE(*expect, st))) return not_opened();
+  }
+  // The folder, held too: every later step works in it, whatever happens to the names above.
+  std::string realdir = DIRECTORY(target), base = target.substr(realdir.size());
+  FD folder(::open(realdir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat dst{}, now{};
+  if (folder.fd < 0 || ::fstat(folder.fd, &dst) != 0) {
+    REPORT(caption, "Error creating output file");
+    return REPLACE_FAILED;
+  }
+  std::string dir = PROC_FD(folder.fd) + "/", at = dir + base;
+  if (exists && (::fstatat(folder.fd, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                 now.st_dev != st.st_dev || now.st_ino != st.st_ino))
+    return not_opened();
+  // The old file for reading: its attributes, and its text for a copied backup.
+  FD in(exists ? ::open(PROC_FD(file.fd).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1);
+  SAVESYS.step("checked");
 
-  if (exists && st.st_nlink > 1) {
+  TEMPFILE t;
+  const struct stat* like = exists ? &st : nullptr;
+  if (!WRITE_TEMP(dir, write, in.fd, like, t, caption)) return REPLACE_FAILED;
+  SAVESYS.step("written");
+  std::string bak = MAKEBACKUPNAME(at);
+  bool keep = exists && (how & REPLACE_BACKUP) && bak != at;
+  bool shared = (dst.st_mode & S_ISVTX) && st.st_uid != ::geteuid();
+  auto shown = [&](const std::string& name) { return realdir + name.substr(dir.size()); };
+
+  if (exists && (st.st_nlink > 1 || !t.kept)) {
     // The backup must be a copy: a link would share the file being overwritten.
-    if (keep && !COPY_TO(target, bak, st)) {
-      REPORT(caption, "Error renaming backup file");
+    if (keep && !(in.fd >= 0 && COPY_TO(in.fd, dir, bak, st)) && !WITHOUT_BACKUP(caption, shown(bak), errno))
       return REPLACE_FAILED;
-    }
-    if (!WRITE_IN_PLACE(target, write)) {
-      if (NAME_TEMP(dir, write, &st, t, nullptr)) {
-        REPORT(caption, format("Error writing %s; its new text is kept in %s", target.c_str(), t.name.c_str()));
+    SAVESYS.step("backup");
+    struct stat after{};
+    if (!WRITE_IN_PLACE(file.fd, write, &after)) {
+      if (NAME_TEMP(dir, write, in.fd, like, t, nullptr)) {
+        REPORT(caption, format("Error writing %s; its new text is kept in %s", target.c_str(), shown(t.name).c_str()));
         t.KEEP();
       } else {
         REPORT(caption, format("Error writing %s", target.c_str()));
       }
       return REPLACE_FAILED;
     }
+    if (saved) SET_IDENTITY(*saved, after);
     return REPLACE_INPLACE;
   }
 
   // The backup first, while the new text has no name yet: an editor killed meanwhile leaves
   // nothing behind, and the name lives only for the instant before its rename.
-  if (keep && !MAKE_BACKUP(target, bak, st)) {
-    REPORT(caption, "Error renaming backup file");
+  if (keep && !MAKE_BACKUP(file.fd, in.fd, dir, bak, st, shared) && !WITHOUT_BACKUP(caption, shown(bak), errno))
     return REPLACE_FAILED;
+  SAVESYS.step("backup");
+  if (!exists && !replace_name) {
+    int r = CREATE_NAME(t, at);
+    if (r < 0) {
+      if (!NAME_TEMP(dir, write, in.fd, like, t, caption)) return REPLACE_FAILED;
+      r = RENAME_NEW(t, at);
+    }
+    if (r == 0) {
+      if (errno == EEXIST) return not_opened();
+      REPORT(caption, "Error renaming temporary file");
+      return REPLACE_FAILED;
+    }
+  } else {
+    if (!NAME_TEMP(dir, write, in.fd, like, t, caption)) return REPLACE_FAILED;
+    if (SAVESYS.rename(t.name.c_str(), at.c_str()) != 0) {
+      REPORT(caption, "Error renaming temporary file");
+      return REPLACE_FAILED;
+    }
+    t.KEEP();
   }
-  if (!NAME_TEMP(dir, write, exists ? &st : nullptr, t, caption)) return REPLACE_FAILED;
-  if (SAVESYS.rename(t.name.c_str(), target.c_str()) != 0) {
-    REPORT(caption, "Error renaming temporary file");
-    return REPLACE_FAILED;
-  }
-  t.KEEP();
   SYNC_DIRECTORY(dir);
+  if (saved) SET_IDENTITY(*saved, t.st);
   return REPLACE_RENAMED;
 }

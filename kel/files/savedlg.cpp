@@ -1,10 +1,14 @@
 // Dialog 10: a name typed or chosen from the lists of files and directories; a directory or a
 // file pattern lists its files and keeps the dialog open; an existing file is replaced only
 // when the user agrees.
+#include <sys/stat.h>
+
 #include "kel/commands/pending.h"
 #include "kel/files/dirdlg.h"
 #include "kel/files/file.h"
+#include "kel/files/file_identity.h"
 #include "kel/files/filesave.h"
+#include "kel/files/filewrite.h"
 
 namespace {
 
@@ -29,14 +33,24 @@ void SAVEASSELECTFILE(HWND dialog) {
     SHOWNAME(dialog, text);
     return;
   }
-  if (FILE_EXISTS(text.c_str())) {
-    std::string question = format("Replace existing %s?", text.c_str());
+  // A link is named with the file it leads to: that is the one replaced, or made.
+  std::string path = full_path(text), question;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::string to = RESOLVE_LINKS(path);
+    question = FILE_EXISTS(to.c_str()) ? format("%s is a link. Replace existing %s?", text.c_str(), to.c_str())
+                                       : format("%s is a link to %s, which does not exist. Create it?", text.c_str(), to.c_str());
+  } else if (FILE_EXISTS(text.c_str())) {
+    question = format("Replace existing %s?", text.c_str());
+  }
+  if (!question.empty()) {
     switch (MessageBox(dialog, question.c_str(), SZAPPNAME, MB_YESNOCANCEL | MB_ICONQUESTION)) {
       case IDYES: break;
       case IDNO: return;
       default: EndDialog(dialog, IDCANCEL); return;
     }
   }
+  SAVEID = FILE_IDENTITY(path);
   SAVENAME = text;
   EndDialog(dialog, IDOK);
 }
@@ -46,6 +60,7 @@ void SAVEASSELECTFILE(HWND dialog) {
 BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
+      SAVEID = FILEID{};
       SetWindowText(dialog, MODE ? "Write Block" : "Save File As...");
       std::string spec = SAVEASSPEC;
       if (!LIST(dialog, spec)) {

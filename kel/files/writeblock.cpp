@@ -1,6 +1,7 @@
 // Write Block: the current view's marked block to a file of its own, with the buffer's line
 // end at each line break inside the block and none after its last line.
 #include "kel/core/init.h"
+#include "kel/files/file_identity.h"
 #include "kel/files/filesave.h"
 #include "kel/files/filewrite.h"
 #include "kel/options/status.h"
@@ -29,7 +30,9 @@ int WRITE_BLOCK(const char* name) {
       if (!WRITE_ALL(fd, lp->text, lp->used) || !WRITE_ALL(fd, end, nend)) return 0;
     return WRITE_ALL(fd, ep->text, eo);
   };
-  return REPLACE_FILE(name, write, false, SZWRITEBLOCK) != REPLACE_FAILED;
+  // The file agreed to in the dialog, or the one there now; a new one is made exclusively.
+  FILEID expect = SAVEID.known ? SAVEID : FILE_IDENTITY(name);
+  return REPLACE_FILE(name, write, 0, SZWRITEBLOCK, &expect) != REPLACE_FAILED;
 }
 
 void WRITEBLOCK() {
@@ -40,7 +43,9 @@ void WRITEBLOCK() {
   int r = DIALOGBOXINSTANCE(IDD_SAVEAS, SAVEASDLG, CURWP->hwnd, 0);
   if (r != IDOK || SAVENAME.empty() || !CURWP) return;
   HCURSOR cursor = SetCursor(HHOURGLASS);
-  if (WRITE_BLOCK(full_path(SAVENAME).c_str()))
+  int ok = WRITE_BLOCK(full_path(SAVENAME).c_str());
+  SAVEID = FILEID{};
+  if (ok)
     STATUS_CLEAR();
   else
     STATUS_OUT("Write failed", 0);

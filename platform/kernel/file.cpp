@@ -251,6 +251,8 @@ LONG _llseek(HFILE f, LONG offset, int origin) {
   return static_cast<LONG>(pos);
 }
 
+int file_descriptor(HFILE f) { return table().fd(f); }
+
 HFILE _lclose(HFILE f) {
   UniqueFd fd = table().take(f);
   if (fd.get() < 0) return HFILE_ERROR;

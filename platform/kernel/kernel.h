@@ -37,6 +37,7 @@ UINT _lreadat(HFILE f, void* buf, UINT n, LONG offset);
 UINT _lwrite(HFILE f, const void* buf, UINT n);  // bytes written (less when full), or (UINT)-1
 LONG _llseek(HFILE f, LONG offset, int origin);  // the new position, or -1 (also past 2 GB)
 HFILE _lclose(HFILE f);                          // 0, or HFILE_ERROR when the close failed
+int file_descriptor(HFILE f);                    // the descriptor behind a handle, or -1
 // OF_PARSE: szPathName = the full path, returns 0. OF_EXIST: a positive value when the file
 // exists (a bare name is also looked for beside the program and along $PATH, and szPathName
 // names the one found). OF_DELETE: removes the file (not while locked). OF_REOPEN takes the

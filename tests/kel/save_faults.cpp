@@ -86,7 +86,7 @@ const Fault kFaults[] = {
          return SYSTEMCALLS.rename(from, to);
        };
      },
-     0, "old\n", {"f.c"}, {"Error renaming backup file"}},
+     0, "old\n", {"f.c"}, {"Error renaming backup file BACKUP (Input/output error). Save without a backup?"}},
     // A file system without hard links: the temporary file gets a name of its own from the
     // start, and the backup is a copy.
     {"NoHardLinks",
@@ -122,7 +122,10 @@ TEST_P(SaveFault, LeavesTheFileWholeAndSaysSo) {
   SAVESYS = SYSTEMCALLS;
   EXPECT_EQ(CONTENT(path), f.text);
   EXPECT_EQ(LS(), f.ls);
-  EXPECT_EQ(BOXES(), f.boxes);
+  std::vector<std::string> boxes = f.boxes;
+  for (std::string& box : boxes)
+    if (size_t at = box.find("BACKUP"); at != std::string::npos) box.replace(at, 6, PATH("f.bak"));
+  EXPECT_EQ(BOXES(), boxes);
   EXPECT_EQ((CURBP->flags & BF_MODIFIED) != 0, f.result == 0);
   if (f.result == 0) {
     EXPECT_EQ(SZSTATUS, " Save failed");

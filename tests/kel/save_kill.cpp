@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "kel/files/file_identity.h"
 #include "save_fixture.h"
 
 namespace startup_test {
@@ -22,7 +23,8 @@ TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesAWholeFile) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // Saves the two texts in turn until it is killed.
+      // Saves the two texts in turn until it is killed, from the file an earlier trial left.
+      CURBP->fileid = FILE_IDENTITY(path);
       for (int i = 1;; ++i) {
         CURBP->firstp->text[0] = "AB"[i % 2];
         CURBP->flags |= BF_MODIFIED;
