@@ -1,5 +1,6 @@
 // The window system the programs call: everything of platform/ that is not private.
 #pragma once
+#include "platform/backend/backend.h"
 #include "platform/types.h"
 #include "platform/consts.h"
 #include "platform/window.h"

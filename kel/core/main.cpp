@@ -129,7 +129,7 @@ int HEADLESS(const OPTIONS& o) {
       r = o.listen && !handed ? 4 : 0;
       if (r) std::fprintf(stderr, "kel: no hand-off came\n");
     }
-  } catch (const platform::ScriptExhausted& e) {
+  } catch (const platform::InputEnded& e) {
     std::fprintf(stderr, "kel: %s\n", e.what());
     r = 3;
   }

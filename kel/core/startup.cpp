@@ -10,7 +10,6 @@
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
-#include "platform/backend/headless.h"
 
 HWND HDLGMODELESS = 0;
 std::function<bool()> SCRIPT_DONE;
@@ -105,7 +104,7 @@ int MESSAGELOOP() {
     if (SCRIPT_DONE && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) && SCRIPT_DONE()) return ENDED_BY_SCRIPT;
     try {
       if (!GetMessage(&msg, 0, 0, 0)) break;
-    } catch (const platform::ScriptExhausted&) {
+    } catch (const platform::InputEnded&) {
       // The main loop waits for input the script no longer has: the run is over. A modal
       // loop that waits is another matter, and its exception goes on.
       if (SCRIPT_DONE && SCRIPT_DONE()) return ENDED_BY_SCRIPT;

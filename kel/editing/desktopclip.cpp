@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "kel/editing/block.h"
-#include "platform/backend/headless.h"
 #include "platform/win.h"
 
 extern char** environ;
@@ -117,7 +116,7 @@ int RUN_READER(std::vector<const char*> argv, std::string* out) {
 }
 
 int DEFAULT_READER(std::string* out) {
-  if (!platform::has_backend() || dynamic_cast<platform::HeadlessBackend*>(&platform::backend()))
+  if (!platform::has_backend() || !platform::backend().has_desktop())
     return 0;
   return READ_DESKTOP_CLIPBOARD(out);
 }

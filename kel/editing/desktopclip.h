@@ -6,7 +6,7 @@
 #include <string>
 
 // Reads the desktop's clipboard text into *out: 1 when a reader answered in time. The default
-// reads nothing under the headless backend; tests put their own reader here.
+// reads nothing where the backend has no desktop (in tests); tests put their own reader here.
 extern int (*DESKTOPREADER)(std::string* out);
 // The reader of a real desktop: wl-paste under Wayland, else xclip under X, each run from an
 // argument list with a short timeout.

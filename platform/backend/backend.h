@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,18 @@ struct InputEvent {
   int width = 0, height = 0;  // Resize
 };
 
+// Thrown by a wait for input when none can ever come (a script that has ended): the loop that
+// waits fails with the name of who waited, instead of hanging.
+struct InputEnded : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct MessageBoxRecord {
+  std::string caption, text;
+  unsigned type = 0;  // MB_* flags: buttons, icon, default button
+  int answer = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -80,7 +94,8 @@ class Backend {
   // send only the difference.
   virtual void present(const Screen& screen, const Cursor& cursor) = 0;
   // Waits for the next input event up to timeout_ms (0: do not wait; -1: wait without limit).
-  // Returns false when nothing came in time. `waiter` names who waits, for error reports.
+  // Returns false when nothing came in time; throws InputEnded when nothing can come any more.
+  // `waiter` names who waits, for error reports.
   virtual bool poll(InputEvent& ev, int timeout_ms, std::string_view waiter) = 0;
   // Milliseconds since the program started (a virtual clock in the headless backend).
   virtual uint32_t now_ms() = 0;
@@ -97,6 +112,16 @@ class Backend {
   virtual int key_release_delay_ms() const { return 100; }
   // Scripted input is still waiting (headless); a terminal never knows.
   virtual bool script_pending() const { return false; }
+  // The program runs on the user's desktop, whose clipboard it may read (not so in a test).
+  virtual bool has_desktop() const { return false; }
+  // A message box is about to be shown: the backend may answer it itself (a script's answer);
+  // std::nullopt lets it be shown.
+  virtual std::optional<int> answer_message_box(std::string_view /*caption*/, std::string_view /*text*/,
+                                                unsigned /*type*/) {
+    return std::nullopt;
+  }
+  // A message box was answered: by the user, by the backend, or by default as the session ends.
+  virtual void message_box_answered(const MessageBoxRecord&) {}
 };
 
 // The backend in use. The window system starts without one; a program or a test installs one

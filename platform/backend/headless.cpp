@@ -18,6 +18,13 @@ void HeadlessBackend::present(const Screen& screen, const Cursor& cursor) {
   ++presents;
 }
 
+std::optional<int> HeadlessBackend::answer_message_box(std::string_view, std::string_view, unsigned) {
+  if (answers.empty()) return std::nullopt;
+  int a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
 bool HeadlessBackend::poll(InputEvent& ev, int timeout_ms, std::string_view waiter) {
   bool waited = false;
   for (;;) {
@@ -25,7 +32,7 @@ bool HeadlessBackend::poll(InputEvent& ev, int timeout_ms, std::string_view wait
       // Time that passed is something to look at: timers may be due now.
       if (timeout_ms == 0 || waited) return false;
       // Time passes only as the script says: waiting on an empty script would never end.
-      throw ScriptExhausted("the script has ended while " + std::string(waiter));
+      throw InputEnded("the script has ended while " + std::string(waiter));
     }
     Step& front = script_.front();
     if (front.is_mark) {

@@ -2,7 +2,6 @@
 #pragma once
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,17 +9,9 @@
 
 namespace platform {
 
-// Thrown when something waits for input and the script has nothing left: a test that forgot an
-// answer fails with the name of the window that waited, instead of hanging.
-struct ScriptExhausted : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-struct MessageBoxRecord {
-  std::string caption, text;
-  unsigned type = 0;  // MB_* flags: buttons, icon, default button
-  int answer = 0;
-};
+// What a wait on a script with nothing left throws: a test that forgot an answer fails with the
+// name of the window that waited.
+using ScriptExhausted = InputEnded;
 
 class HeadlessBackend : public Backend {
  public:
@@ -36,6 +27,10 @@ class HeadlessBackend : public Backend {
   void offer_clipboard(std::string_view t) override { offered_clipboard = std::string(t); }
   int key_release_delay_ms() const override { return 0; }
   bool script_pending() const override { return !script_.empty(); }
+  // Takes the next of answers(), and records every box in message_boxes.
+  std::optional<int> answer_message_box(std::string_view caption, std::string_view text,
+                                        unsigned type) override;
+  void message_box_answered(const MessageBoxRecord& box) override { message_boxes.push_back(box); }
 
   // The script. Keys are named as the editor's key table names them ("Ctrl+Shift+Left",
   // "Gray +", "F10", "Alt+X", "Enter"); a plain character names itself ("a", "*").

@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     make_windows(&a, &b);
     try {
       platform::run_until_idle();
-    } catch (const platform::ScriptExhausted& e) {
+    } catch (const platform::InputEnded& e) {
       std::fprintf(stderr, "kel-demo: %s\n", e.what());
       return 1;
     }

@@ -1,6 +1,5 @@
 // Message boxes: a modal dialog of the text, wrapped to fit, an icon and a row of buttons. The
-// headless backend records every box and takes the script's answer when it has one.
-#include "platform/backend/headless.h"
+// backend hears of every box and may answer one itself.
 #include "platform/dialog/dialog_impl.h"
 
 using namespace platform;
@@ -135,25 +134,20 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   size_t def_index = (type & MB_DEFMASK) >> 8;
   int def = ids[def_index < ids.size() ? def_index : 0];
   std::string cap = caption ? caption : "Error", body = text ? text : "";
-  auto* hb = has_backend() ? dynamic_cast<HeadlessBackend*>(&backend()) : nullptr;
   auto answered = [&](int answer) {
-    if (hb) hb->message_boxes.push_back({cap, body, type, answer});
+    if (has_backend()) backend().message_box_answered({cap, body, type, answer});
     return answer;
   };
   // Nobody can answer while the session ends; a test script may have the answer ready.
   if (session_ending() || !has_backend()) return answered(def);
-  if (hb && !hb->answers.empty()) {
-    int a = hb->answers.front();
-    hb->answers.pop_front();
-    return answered(a);
-  }
+  if (std::optional<int> a = backend().answer_message_box(cap, body, type)) return answered(*a);
   DialogTemplate t = layout(body, cap, type, def);
   bool everyone = (type & MB_SYSTEMMODAL) || (!owner && (type & MB_TASKMODAL));
   AllDisabled disabled(everyone);
   try {
     int answer = DialogBoxIndirectParam(0, &t, everyone ? 0 : owner, msgbox_proc, 0);
     return answered(answer < 0 ? 0 : answer);
-  } catch (const ScriptExhausted& e) {
-    throw ScriptExhausted("the message box \"" + cap + "\" waits for an answer to \"" + body + "\": " + e.what());
+  } catch (const InputEnded& e) {
+    throw InputEnded("the message box \"" + cap + "\" waits for an answer to \"" + body + "\": " + e.what());
   }
 }

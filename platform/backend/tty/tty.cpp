@@ -51,6 +51,7 @@ class TtyBackend final : public Backend {
     if (caps_.clipboard) write_out(tty::clipboard_sequence(text));
   }
   void invalidate() override { writer_.invalidate(); }
+  bool has_desktop() const override { return true; }
 
  private:
   void write_out(std::string_view bytes);
