@@ -13,6 +13,8 @@
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/move.h"
+#include "kel/search/replace.h"
+#include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
 
 // In table order. Operations that give a result are called for their effect.

@@ -10,11 +10,6 @@ int16_t NGREPFILES = 0, NOPENED = 0;
 void RECORD_MACRO() {}
 void PLAY_MACRO() {}
 int MACRO_DEFINED() { return 0; }
-void FIND() {}
-void FIND_AGAIN() {}
-void REPLACE() {}
-void MATCH_DELIMITER() {}
-int PATTERN_GIVEN() { return 0; }
 void RUN() {}
 void BC_ERROR() {}
 void BC_NEXT_ERROR() {}

@@ -12,13 +12,6 @@ void RECORD_MACRO();
 void PLAY_MACRO();
 int MACRO_DEFINED();
 
-// Search and replace.
-void FIND();
-void FIND_AGAIN();
-void REPLACE();
-void MATCH_DELIMITER();
-int PATTERN_GIVEN();  // a search text has been given, so Find Again has something to find
-
 // Tools.
 void RUN();
 void BC_ERROR();

@@ -18,6 +18,7 @@
 #include "kel/screen/frame.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/move.h"
+#include "kel/search/replace.h"
 
 HWND HWNDACTIVE = 0;
 uint16_t BLBUTTONPRESSED = 0;
@@ -212,6 +213,7 @@ LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FNEEDTOREFRAME = 1;
       break;
     case WM_SETFOCUS:
+      END_REPLACING();
       GOT_FOCUS(hwnd, view);
       break;
     case WM_KILLFOCUS:
@@ -249,6 +251,7 @@ LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NCRBUTTONDOWN:
     case WM_RBUTTONDOWN:
+      END_REPLACING();
       WINDOW_LIST();
       return 0;
     case WM_KEYUP:

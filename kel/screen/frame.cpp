@@ -11,6 +11,7 @@
 #include "kel/files/session.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
+#include "kel/search/replace.h"
 
 int16_t CXFRAME = 0, CYFRAME = 0;
 uint16_t EXITING = 0;
@@ -150,6 +151,7 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCRBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (FMINIMIZED || Window::nCount <= 0) return 0;
+      END_REPLACING();
       WINDOW_LIST();
       break;
     case WM_COMMAND:

@@ -14,6 +14,8 @@
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/move.h"
+#include "kel/search/replace.h"
+#include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
 
 namespace {

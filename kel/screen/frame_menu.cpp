@@ -4,6 +4,7 @@
 #include "kel/core/init.h"
 #include "kel/editing/undo.h"
 #include "kel/screen/frame.h"
+#include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "kel/search/magicchar.h"
 
-SearchInfo SEARCH;
 PATERR PATERROR = PATERR_NONE;
 char RE_PAT[NPATMAX] = {'[', 0, 0};  // an empty class: nothing matches before the first MAKEPAT
 LINE* MATCHP;

@@ -3,21 +3,10 @@
 #include <cstdint>
 
 #include "kel/kel.h"
+#include "kel/search/search.h"  // SEARCH.exact: A-Z compare folded when it is 0
 
 // Size of a compiled pattern buffer, its closing 0 byte included.
 constexpr int NPATMAX = 256;
-
-// The search state. Only `exact` concerns the matcher: A-Z compare folded when it is 0.
-struct SearchInfo {
-  char pattern[258];
-  char cmppat[258];
-  int16_t patlen;
-  uint16_t firstch;
-  int16_t exact;
-  int16_t magic;
-  int16_t backward;
-};
-extern SearchInfo SEARCH;
 
 // Why the last MAKEPAT failed; PATERR_NONE after a success.
 enum PATERR { PATERR_NONE, PATERR_EMPTY, PATERR_CLASS, PATERR_REPEAT, PATERR_LONG };

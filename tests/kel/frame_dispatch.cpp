@@ -7,6 +7,7 @@
 #include "kel/commands/pending.h"
 #include "kel/core/line.h"
 #include "kel/screen/wincmds.h"
+#include "kel/search/search.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -192,7 +193,8 @@ const Greying kGreying[] = {
     {"CutTakesTheLine", 201, [] { CONFIG.cutline = 1; }, true},
     {"WriteBlockWithoutBlock", 168, [] {}, false},
     {"WriteBlockWithBlock", 168, [] { CURWP->MOVEANCHOR(); ++CURWP->doto; }, true},
-    {"FindAgainWithoutPattern", 124, [] {}, false},
+    {"FindAgainWithoutPattern", 124, [] { SEARCH = SearchInfo{}; }, false},
+    {"FindAgainWithPattern", 124, [] { SEARCH = SearchInfo{}; SEARCH.pattern[0] = 'x'; }, true},
     {"NextWithOneWindow", SC_NEXTWINDOW, [] {}, false},
     {"NextWithTwoWindows", SC_NEXTWINDOW, [] { NEW_WINDOW(); }, true},
 };
