@@ -42,12 +42,6 @@ struct FOUNDTEXT {
 };
 FOUNDTEXT LASTMATCH;
 
-int SEARCH_FROM_CURSOR() {
-  if (SEARCH.magic) return DO_RE_SEARCH();
-  PREPARE_CMPPAT();
-  return SEARCH.backward ? DO_REV_SEARCH() : DO_SEARCH();
-}
-
 void REMEMBER_MATCH() {
   Window* w = CURWP;
   LASTMATCH.view = w;
@@ -214,14 +208,7 @@ void REPLACE() {
     STATUS_OUT("No pattern", 0);
     return;
   }
-  if (w->marked) {
-    SAVEUNDOINFO(1, nullptr, 0);
-    w->SETBLOCK();
-    w->dotp = w->startp;
-    w->doto = w->starto;
-    UNMARK();
-    w->flags |= WFREFRAME;
-  }
+  TO_BLOCK_START();
   SAVE_SEARCH_ARG(SEARCH.pattern);
   SAVE_REPLACE_ARG(REPLACE_ARG);
   if (SEARCH.magic)

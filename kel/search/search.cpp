@@ -6,6 +6,7 @@
 
 #include "kel/core/init.h"
 #include "kel/editing/block.h"
+#include "kel/editing/undo.h"
 #include "kel/options/status.h"
 #include "kel/search/magic.h"
 #include "kel/search/magicchar.h"
@@ -176,6 +177,23 @@ int DO_RE_SEARCH() {
   MARK_FOUND_PATTERN(MATCHP, MATCHO, MATCHLEN);
   CURWP->flags |= WFSCROLL | WFHARD | WFREFRAME;
   return 1;
+}
+
+int SEARCH_FROM_CURSOR() {
+  if (SEARCH.magic) return DO_RE_SEARCH();
+  PREPARE_CMPPAT();
+  return SEARCH.backward ? DO_REV_SEARCH() : DO_SEARCH();
+}
+
+void TO_BLOCK_START() {
+  Window* w = CURWP;
+  if (!w->marked) return;
+  SAVEUNDOINFO(1, nullptr, 0);
+  w->SETBLOCK();
+  w->dotp = w->startp;
+  w->doto = w->starto;
+  UNMARK();
+  w->flags |= WFREFRAME;
 }
 
 const char* NOT_FOUND_TEXT() {

@@ -36,6 +36,12 @@ int DO_RE_SEARCH();     // compiles pattern and searches in the direction of bac
 void MARK_FOUND_PATTERN(LINE* lp, uint32_t o, uint32_t n);
 int MATCH(const char* p);        // the patlen bytes at p, A-Z folded, equal cmppat
 int EXACT_MATCH(const char* p);  // ... exactly
+// One search from the cursor with SEARCH as it stands: the pattern engine, or the plain-text one
+// in the direction of backward with cmppat prepared.
+int SEARCH_FROM_CURSOR();
+// With a block marked (the text found last): the cursor to its start, recorded for undo, and
+// the block dropped.
+void TO_BLOCK_START();
 // What a search that found nothing says: why the pattern did not compile, or "Pattern not
 // found".
 const char* NOT_FOUND_TEXT();

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The search of FIND_IT, in the direction and mode of SEARCH.
-int SEARCH_ONCE() {
-  if (SEARCH.magic) return DO_RE_SEARCH();
-  PREPARE_CMPPAT();
-  return SEARCH.backward ? DO_REV_SEARCH() : DO_SEARCH();
-}
-
 int16_t PATTERN_LENGTH() {
   return static_cast<int16_t>(strnlen(SEARCH.pattern, sizeof SEARCH.pattern - 1));
 }
@@ -36,7 +29,7 @@ int FIND_IT() {
   int found;
   {
     BUSY busy("Searching...");
-    found = SEARCH_ONCE();
+    found = SEARCH_FROM_CURSOR();
   }
   if (!found) STATUS_OUT(NOT_FOUND_TEXT(), 0);
   return found;
@@ -50,7 +43,7 @@ int FIND_STRING(const char* s) {
   SEARCH.patlen = static_cast<int16_t>(n);
   SAVEUNDOINFO(1, nullptr, 0);
   BUSY busy("Searching...");
-  return SEARCH_ONCE();
+  return SEARCH_FROM_CURSOR();
 }
 
 void FIND() {
@@ -68,14 +61,7 @@ void FIND_AGAIN() {
     STATUS_OUT("No pattern", 0);
     return;
   }
-  if (w->marked) {
-    SAVEUNDOINFO(1, nullptr, 0);
-    w->SETBLOCK();
-    w->dotp = w->startp;
-    w->doto = w->starto;
-    UNMARK();
-    w->flags |= WFREFRAME;
-  }
+  TO_BLOCK_START();
   SAVEUNDOINFO(1, nullptr, 0);
   LINE* const dotp = w->dotp;
   const uint32_t doto = w->doto;
@@ -85,7 +71,7 @@ void FIND_AGAIN() {
     // One character on, so that the text found last is not found again; with none left in
     // that direction there is nothing more to find.
     const int step = SEARCH.backward ? STEP_BACK(w->dotp, w->doto) : STEP_FORWARD(w->dotp, w->doto);
-    if (step) found = SEARCH_ONCE();
+    if (step) found = SEARCH_FROM_CURSOR();
   }
   if (!found) {
     w->dotp = dotp;

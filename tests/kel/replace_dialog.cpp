@@ -1,35 +1,14 @@
 // The Replace dialog and the confirmation dialog driven by keys in the whole editor: Yes, No,
 // Cancel, "Confirm" unticked, replacing without confirmation, a menu command given while the
 // confirmation waits, a read-only buffer.
-#include "kel/core/startup.h"
 #include "kel/resources/dialog_search.h"
-#include "kel/search/history.h"
-#include "kel/search/replace.h"
-#include "kel/search/search.h"
-#include "startup_fixture.h"
+#include "search_fixture.h"
 
 namespace startup_test {
 namespace {
 
-class ReplaceDialog : public EditorTest {
+class ReplaceDialog : public SearchEditorTest {
  protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    SEARCH = SearchInfo{};
-    MAKE_HISTORYLISTS();
-    *SEARCHARGS = HISTORYLIST();
-    *REPLACEARGS = HISTORYLIST();
-  }
-  void TearDown() override {
-    if (HDLGMODELESS) DestroyWindow(HDLGMODELESS);
-    HDLGMODELESS = 0;
-    REPLACING = 0;
-    SEARCH = SearchInfo{};
-    *SEARCHARGS = HISTORYLIST();
-    *REPLACEARGS = HISTORYLIST();
-    EditorTest::TearDown();
-  }
-  void OPEN(const std::string& text) { START({WRITE("f.txt", text)}); }
   // Replace: the pattern, Tab, the replacement, then these keys in the Replace dialog.
   void REPLACE_WITH(const std::string& pattern, const std::string& replacement,
                     const std::vector<std::string>& keys = {"Enter"}) {

@@ -1,27 +1,13 @@
 // The Find dialog driven by keys in the whole editor: the text typed or recalled from the
 // history, the options, Previous, Cancel, and the selection offered.
 #include "kel/editing/block.h"
-#include "kel/search/history.h"
-#include "kel/search/search.h"
-#include "startup_fixture.h"
+#include "search_fixture.h"
 
 namespace startup_test {
 namespace {
 
-class FindDialog : public EditorTest {
+class FindDialog : public SearchEditorTest {
  protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    SEARCH = SearchInfo{};
-    MAKE_HISTORYLISTS();
-    *SEARCHARGS = HISTORYLIST();
-  }
-  void TearDown() override {
-    SEARCH = SearchInfo{};
-    *SEARCHARGS = HISTORYLIST();
-    EditorTest::TearDown();
-  }
-  void OPEN(const std::string& text) { START({WRITE("f.txt", text)}); }
   // Runs Find with these keys in its dialog.
   void FIND_WITH(const std::vector<std::string>& keys, const std::string& typed = "") {
     hb->key("Ctrl+S");
