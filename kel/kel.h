@@ -194,5 +194,6 @@ struct ConfigInfo {
   uint16_t grepmagic = 0;
   uint16_t tagexact = 0;
   std::array<std::string, 4> recentfiles;
+  bool operator==(const ConfigInfo&) const = default;
 };
 inline ConfigInfo CONFIG;

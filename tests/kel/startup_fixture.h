@@ -44,6 +44,14 @@ class EditorTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    FORGET();
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(dir);
+    ::unsetenv("KEL_HOME");
+  }
+
+  // Ends the editor's state as if the program had ended, files and home kept.
+  void FORGET() {
     NXALLOCLEFT = -1;
     if (HWNDFRAME && IsWindow(HWNDFRAME)) {
       EXITING = 1;
@@ -60,9 +68,13 @@ class EditorTest : public ::testing::Test {
     FORGET_MENUS();
     SCRIPT_DONE = nullptr;
     CONFIG = ConfigInfo{};
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
-    ::unsetenv("KEL_HOME");
+  }
+  // A new run of the editor in the same folder and home, after the last one ended.
+  void RESTART(const std::vector<std::string>& words = {}) {
+    FORGET();
+    hb = &platform::use_headless(80, 25);
+    SCRIPT_DONE = [this] { return hb->script_empty(); };
+    START(words);
   }
 
   // Runs start-up with these command-line words; every message box it shows is answered OK.
