@@ -55,13 +55,6 @@ BOOL SetCaretPos(int x, int y) {
   return TRUE;
 }
 
-BOOL GetCaretPos(POINT* p) {
-  Caret& c = state().caret;
-  if (!p || !c.owner) return FALSE;
-  *p = {c.x, c.y};
-  return TRUE;
-}
-
 void SetCaretBlinkTime(UINT ms) {
   state().caret.blink_ms = ms;
   state().caret.blink = ms > 0 && ms < 0xFFFF;

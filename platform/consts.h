@@ -95,12 +95,9 @@ constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004,
 // PeekMessage.
 constexpr UINT PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002;
 
-// Window words and longs, class words and longs.
+// Window words and longs.
 constexpr int GWL_WNDPROC = -4, GWW_HINSTANCE = -6, GWW_HWNDPARENT = -8, GWW_ID = -12,
               GWL_STYLE = -16, GWL_EXSTYLE = -20;
-constexpr int GCL_MENUNAME = -8, GCW_HBRBACKGROUND = -10, GCW_HCURSOR = -12, GCW_HICON = -14,
-              GCW_HMODULE = -16, GCW_CBWNDEXTRA = -18, GCW_CBCLSEXTRA = -20, GCL_WNDPROC = -24,
-              GCW_STYLE = -26;
 
 // SetWindowPos.
 constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,

@@ -20,11 +20,9 @@ struct GdiObject {
 
 struct DC {
   HWND hwnd = 0;
-  bool window_dc = false;
   RECT clip;  // in surface coordinates
   POINT org;  // surface coordinates of the DC's (0, 0)
   COLORREF fg = 0, bg = 0xFFFFFF;
-  int bk_mode = OPAQUE;
   unsigned attrs = 0;
   HFONT font = 0;
   HBRUSH brush = 0;
@@ -87,19 +85,13 @@ DC* dc(HDC h) {
   return h < v.size() && v[h] ? &*v[h] : nullptr;
 }
 
-HDC make_dc(HWND hwnd, bool window_dc) {
+HDC make_dc(HWND hwnd) {
   Wnd* w = wnd(hwnd);
   if (!w) return 0;
   DC d;
   d.hwnd = hwnd;
-  d.window_dc = window_dc;
-  if (window_dc) {
-    d.clip = {0, 0, w->width(), w->height()};
-    d.org = {0, 0};
-  } else {
-    d.clip = client_rect_in_window(*w);
-    d.org = {d.clip.left, d.clip.top};
-  }
+  d.clip = client_rect_in_window(*w);
+  d.org = {d.clip.left, d.clip.top};
   d.fg = GetSysColor(COLOR_WINDOWTEXT);
   d.bg = GetSysColor(COLOR_WINDOW);
   d.font = stock(SYSTEM_FONT);
@@ -132,7 +124,7 @@ COLORREF brush_color(HBRUSH b, bool* ok) {
 
 // The painting DC of BeginPaint clips to the update rectangle.
 HDC make_paint_dc(HWND hwnd, const RECT& update) {
-  HDC h = make_dc(hwnd, false);
+  HDC h = make_dc(hwnd);
   if (DC* d = dc(h)) {
     RECT u{update.left + d->org.x, update.top + d->org.y, update.right + d->org.x,
            update.bottom + d->org.y};
@@ -192,9 +184,6 @@ T swap_field(HDC h, T DC::*field, T value) {
 
 COLORREF SetTextColor(HDC h, COLORREF c) { return swap_field(h, &DC::fg, c); }
 COLORREF SetBkColor(HDC h, COLORREF c) { return swap_field(h, &DC::bg, c); }
-COLORREF GetTextColor(HDC h) { return dc(h) ? dc(h)->fg : 0; }
-COLORREF GetBkColor(HDC h) { return dc(h) ? dc(h)->bg : 0; }
-int SetBkMode(HDC h, int mode) { return swap_field(h, &DC::bk_mode, mode); }
 unsigned SetTextAttributes(HDC h, unsigned attrs) { return swap_field(h, &DC::attrs, attrs); }
 
 BOOL TextOut(HDC h, int x, int y, const char* text, int len) {
@@ -204,20 +193,7 @@ BOOL TextOut(HDC h, int x, int y, const char* text, int len) {
   if (!s) return FALSE;
   std::string_view t(text, len < 0 ? std::char_traits<char>::length(text) : static_cast<size_t>(len));
   int sx = x + d->org.x, sy = y + d->org.y;
-  if (d->bk_mode == TRANSPARENT) {
-    // Keep each cell's own background under the new text.
-    std::vector<uint32_t> bgs;
-    int w = text_width(t);
-    for (int i = 0; i < w; ++i)
-      bgs.push_back(sx + i >= 0 && sx + i < s->width && sy >= 0 && sy < s->height ? s->at(sx + i, sy).bg : 0);
-    draw_text(*s, sx, sy, t, to_rgb(d->fg), to_rgb(d->bg), static_cast<uint8_t>(d->attrs), d->clip);
-    for (int i = 0; i < w; ++i)
-      if (sx + i >= d->clip.left && sx + i < d->clip.right && sx + i >= 0 && sx + i < s->width &&
-          sy >= d->clip.top && sy < d->clip.bottom && sy >= 0 && sy < s->height)
-        s->at(sx + i, sy).bg = bgs[static_cast<size_t>(i)];
-  } else {
-    draw_text(*s, sx, sy, t, to_rgb(d->fg), to_rgb(d->bg), static_cast<uint8_t>(d->attrs), d->clip);
-  }
+  draw_text(*s, sx, sy, t, to_rgb(d->fg), to_rgb(d->bg), static_cast<uint8_t>(d->attrs), d->clip);
   return TRUE;
 }
 
@@ -247,24 +223,13 @@ DWORD GetTextExtent(HDC, const char* text, int len) {
 
 int SetMapMode(HDC, int) { return MM_TEXT; }
 
-int GetDeviceCaps(HDC, int index) {
-  switch (index) {
-    case HORZRES: return has_backend() ? backend().width() : 80;
-    case VERTRES: return has_backend() ? backend().height() : 25;
-    case LOGPIXELSX: return 10;  // cells per inch, near enough for a fixed font of 10 pitch
-    case LOGPIXELSY: return 6;
-  }
-  return 0;
-}
-
 BOOL DrawIcon(HDC h, int x, int y, HICON icon) {
   // Icons are drawn as one character in a cell: enough for the question mark of a dialog.
   const char* glyph = icon == IDI_QUESTION ? "?" : icon == IDI_EXCLAMATION ? "!" : icon == IDI_HAND ? "■" : "i";
   return TextOut(h, x, y, glyph, -1);
 }
 
-HDC GetDC(HWND hwnd) { return make_dc(hwnd, false); }
-HDC GetWindowDC(HWND hwnd) { return make_dc(hwnd, true); }
+HDC GetDC(HWND hwnd) { return make_dc(hwnd); }
 
 int ReleaseDC(HWND, HDC h) {
   auto& v = dcs();

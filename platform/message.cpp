@@ -34,7 +34,6 @@ bool matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
 
 void note_retrieved(const MSG& m) {
   State& s = state();
-  s.message_time = m.time;
   if (is_key_message(m.message) || is_mouse_message(m.message)) s.key_mods = m.mods;
 }
 
@@ -210,13 +209,6 @@ BOOL PeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT flags) {
   return retrieve(m, hwnd, first, last, flags & PM_REMOVE) ? TRUE : FALSE;
 }
 
-BOOL WaitMessage() {
-  MSG m;
-  if (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) return TRUE;
-  take_input(next_deadline(), waiter_name(0).c_str());
-  return TRUE;
-}
-
 BOOL TranslateMessage(const MSG* m) {
   if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
   char32_t ch = m->ch;
@@ -272,8 +264,6 @@ void PostQuitMessage(int code) {
 }
 
 BOOL SetMessageQueue(int) { return TRUE; }
-BOOL InSendMessage() { return FALSE; }
-DWORD GetMessageTime() { return state().message_time; }
 
 namespace platform {
 

@@ -244,11 +244,6 @@ BOOL UpdateWindow(HWND h) {
   return TRUE;
 }
 
-BOOL RedrawWindow(HWND h) {
-  InvalidateRect(h, nullptr, TRUE);
-  return UpdateWindow(h);
-}
-
 void ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) {
   Wnd* w = wnd(h);
   if (!w) return;

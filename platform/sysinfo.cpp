@@ -42,13 +42,6 @@ COLORREF GetSysColor(int index) {
   return index >= 0 && index < COLOR_COUNT ? c[static_cast<size_t>(index)] : 0;
 }
 
-void SetSysColors(int n, const int* which, const COLORREF* values) {
-  auto& c = colours();
-  for (int i = 0; i < n; ++i)
-    if (which[i] >= 0 && which[i] < COLOR_COUNT) c[static_cast<size_t>(which[i])] = values[i];
-  InvalidateRect(0, nullptr, TRUE);
-}
-
 int GetSystemMetrics(int index) {
   int w = has_backend() ? backend().width() : 80, h = has_backend() ? backend().height() : 25;
   switch (index) {

@@ -31,5 +31,4 @@ BOOL KillTimer(HWND h, UINT id) {
 }
 
 DWORD GetTickCount() { return now(); }
-DWORD GetCurrentTime() { return now(); }
 UINT GetDoubleClickTime() { return 500; }

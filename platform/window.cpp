@@ -283,18 +283,6 @@ HWND GetParent(HWND h) {
   return w->parent ? w->parent : w->owner;
 }
 
-HWND SetParent(HWND h, HWND parent) {
-  Wnd* w = wnd(h);
-  Wnd* p = parent ? wnd(parent) : &desktop();
-  if (!w || !p) return 0;
-  HWND old = w->parent;
-  unlink_from_parent(*w);
-  w->parent = parent == state().desktop ? 0 : parent;
-  p->children.push_back(h);
-  invalidate_client(*p, nullptr);
-  return old;
-}
-
 HWND GetDesktopWindow() { return desktop().self; }
 
 HWND GetWindow(HWND h, UINT rel) {
@@ -311,22 +299,6 @@ HWND GetWindow(HWND h, UINT rel) {
     case GW_HWNDLAST: return z.front();
     case GW_HWNDNEXT: return it == z.begin() ? 0 : *(it - 1);
     case GW_HWNDPREV: return it + 1 == z.end() ? 0 : *(it + 1);
-  }
-  return 0;
-}
-
-HWND GetTopWindow(HWND h) {
-  Wnd* w = h ? wnd(h) : &desktop();
-  return w && !w->children.empty() ? w->children.back() : 0;
-}
-
-HWND FindWindow(const char* cls, const char* title) {
-  for (HWND c : desktop().children) {
-    Wnd* w = wnd(c);
-    if (!w) continue;
-    if (cls && w->cls->name != cls) continue;
-    if (title && w->text != title) continue;
-    return c;
   }
   return 0;
 }

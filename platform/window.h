@@ -4,7 +4,6 @@
 
 // Classes and windows.
 ATOM RegisterClass(const WNDCLASS* wc);
-BOOL UnregisterClass(const char* name, HINSTANCE inst);
 BOOL GetClassInfo(HINSTANCE inst, const char* name, WNDCLASS* out);
 HWND CreateWindow(const char* cls, const char* title, DWORD style, int x, int y, int w, int h,
                   HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param);
@@ -14,14 +13,8 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetParent(HWND hwnd);
-HWND SetParent(HWND hwnd, HWND parent);
 HWND GetWindow(HWND hwnd, UINT rel);
-HWND GetTopWindow(HWND hwnd);
 HWND GetDesktopWindow();
-HWND FindWindow(const char* cls, const char* title);
-HWND WindowFromPoint(POINT screen_pt);
-HWND ChildWindowFromPoint(HWND parent, POINT client_pt);
-int GetClassName(HWND hwnd, char* buf, int n);
 BOOL EnumChildWindows(HWND parent, BOOL (*fn)(HWND, LPARAM), LPARAM lp);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -36,8 +29,6 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 // GWL_WNDPROC), so subclassing and views kept in window words lose nothing.
 intptr_t GetWindowLongPtr(HWND hwnd, int index);
 intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value);
-WORD GetClassWord(HWND hwnd, int index);
-LONG GetClassLong(HWND hwnd, int index);
 int GetWindowText(HWND hwnd, char* buf, int n);
 int GetWindowTextLength(HWND hwnd);
 BOOL SetWindowText(HWND hwnd, const char* text);
@@ -84,29 +75,23 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int code);
 BOOL SetMessageQueue(int size);
-BOOL InSendMessage();
-DWORD GetMessageTime();
-BOOL WaitMessage();
 
 // Timers and time.
 UINT SetTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);
 DWORD GetTickCount();
-DWORD GetCurrentTime();
 UINT GetDoubleClickTime();
 
 // Painting and device contexts.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);
-HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* r);
 BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
-BOOL RedrawWindow(HWND hwnd);
 
 // Drawing; every operation is in cells, opaque, clipped to the DC's window.
 HGDIOBJ GetStockObject(int which);
@@ -115,24 +100,17 @@ BOOL DeleteObject(HGDIOBJ obj);
 HBRUSH CreateSolidBrush(COLORREF c);
 COLORREF SetTextColor(HDC dc, COLORREF c);
 COLORREF SetBkColor(HDC dc, COLORREF c);
-COLORREF GetTextColor(HDC dc);
-COLORREF GetBkColor(HDC dc);
-int SetBkMode(HDC dc, int mode);
-constexpr int TRANSPARENT = 1, OPAQUE = 2;
 BOOL TextOut(HDC dc, int x, int y, const char* text, int len);  // len in bytes of UTF-8
 int FillRect(HDC dc, const RECT* r, HBRUSH brush);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm);
 DWORD GetTextExtent(HDC dc, const char* text, int len);  // LOWORD: columns, HIWORD: rows
 int SetMapMode(HDC dc, int mode);
 constexpr int MM_TEXT = 1;
-int GetDeviceCaps(HDC dc, int index);
-constexpr int HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90;
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // Cell attributes beyond the two colours (bold, underline, reverse), for the text drawn next.
 constexpr unsigned ATTR_BOLD = 1, ATTR_UNDERLINE = 2, ATTR_REVERSE = 4;
 unsigned SetTextAttributes(HDC dc, unsigned attrs);
 COLORREF GetSysColor(int index);
-void SetSysColors(int n, const int* which, const COLORREF* colours);
 
 // The caret: one per program.
 constexpr int CARET_BLOCK = 0, CARET_UNDERLINE = 1, CARET_BAR = 2;
@@ -141,7 +119,6 @@ BOOL DestroyCaret();
 BOOL HideCaret(HWND hwnd);
 BOOL ShowCaret(HWND hwnd);
 BOOL SetCaretPos(int x, int y);
-BOOL GetCaretPos(POINT* p);
 void SetCaretBlinkTime(UINT ms);
 UINT GetCaretBlinkTime();
 void SetCaretShape(int shape, BOOL blink);  // how the terminal shows the caret

@@ -1,7 +1,6 @@
 // Window classes: the program's, registered by name, and the platform's own, registered on
-// first use; the words a class keeps.
+// first use.
 #include <algorithm>
-#include <cstring>
 
 #include "platform/wnd.h"
 
@@ -53,10 +52,6 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   return static_cast<ATOM>(s.classes.size());
 }
 
-BOOL UnregisterClass(const char* name, HINSTANCE) {
-  return name && state().classes.erase(name) ? TRUE : FALSE;
-}
-
 BOOL GetClassInfo(HINSTANCE, const char* name, WNDCLASS* out) {
   if (!name || !out) return FALSE;
   auto it = state().classes.find(name);
@@ -73,27 +68,3 @@ BOOL GetClassInfo(HINSTANCE, const char* name, WNDCLASS* out) {
   out->lpszClassName = c.name.c_str();
   return TRUE;
 }
-
-int GetClassName(HWND h, char* buf, int n) {
-  Wnd* w = wnd(h);
-  if (!w || !buf || n <= 0) return 0;
-  int len = std::min<int>(static_cast<int>(w->cls->name.size()), n - 1);
-  std::memcpy(buf, w->cls->name.data(), static_cast<size_t>(len));
-  buf[len] = 0;
-  return len;
-}
-
-WORD GetClassWord(HWND h, int index) {
-  Wnd* w = wnd(h);
-  if (!w) return 0;
-  switch (index) {
-    case GCW_HBRBACKGROUND: return w->cls->background;
-    case GCW_HCURSOR: return w->cls->cursor;
-    case GCW_HICON: return w->cls->icon;
-    case GCW_CBWNDEXTRA: return static_cast<WORD>(w->cls->cbWndExtra);
-    case GCW_STYLE: return static_cast<WORD>(w->cls->style);
-  }
-  return 0;
-}
-
-LONG GetClassLong(HWND h, int index) { return GetClassWord(h, index); }

@@ -114,7 +114,6 @@ struct State {
   UINT next_timer_id = 1;
   Caret caret;
   Screen screen;
-  DWORD message_time = 0;
   uint8_t key_mods = 0;  // the shift state of the message retrieved last
   uint8_t mouse_buttons = 0;
   POINT cursor_pos;

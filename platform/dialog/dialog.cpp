@@ -201,15 +201,6 @@ int DialogBox(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc) {
 int DialogBox(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc) {
   return dialog_box(inst, FindDialogResource(name), owner, proc, 0);
 }
-int DialogBoxParam(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc, LPARAM param) {
-  return dialog_box(inst, FindDialogResource(id), owner, proc, param);
-}
-int DialogBoxParam(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc, LPARAM param) {
-  return dialog_box(inst, FindDialogResource(name), owner, proc, param);
-}
-int DialogBoxIndirect(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc) {
-  return dialog_box(inst, t, owner, proc, 0);
-}
 int DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param) {
   return dialog_box(inst, t, owner, proc, param);
 }
@@ -220,18 +211,8 @@ HWND CreateDialog(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc) {
 HWND CreateDialog(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc) {
   return create_dialog(inst, FindDialogResource(name), owner, proc, 0);
 }
-HWND CreateDialogParam(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc, LPARAM param) {
-  return create_dialog(inst, FindDialogResource(id), owner, proc, param);
-}
-HWND CreateDialogParam(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc, LPARAM param) {
-  return create_dialog(inst, FindDialogResource(name), owner, proc, param);
-}
 HWND CreateDialogIndirect(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc) {
   return create_dialog(inst, t, owner, proc, 0);
-}
-HWND CreateDialogIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc,
-                               LPARAM param) {
-  return create_dialog(inst, t, owner, proc, param);
 }
 
 BOOL EndDialog(HWND dlg, int result) {

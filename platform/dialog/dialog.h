@@ -40,20 +40,13 @@ const DialogTemplate* FindDialogResource(const char* name);
 // While the session ends nobody can answer: they give IDCANCEL at once.
 int DialogBox(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc);
 int DialogBox(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc);
-int DialogBoxParam(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc, LPARAM param);
-int DialogBoxParam(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc, LPARAM param);
-int DialogBoxIndirect(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc);
 int DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc,
                            LPARAM param);
 // Modeless dialogs; shown when the template has WS_VISIBLE. The program's loop gives them
 // their messages through IsDialogMessage.
 HWND CreateDialog(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc);
 HWND CreateDialog(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc);
-HWND CreateDialogParam(HINSTANCE inst, uintptr_t id, HWND owner, DLGPROC proc, LPARAM param);
-HWND CreateDialogParam(HINSTANCE inst, const char* name, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialogIndirect(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc);
-HWND CreateDialogIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc,
-                               LPARAM param);
 BOOL EndDialog(HWND dlg, int result);
 // Takes every message for the dialog or its controls: the dialog keys are acted on, the rest
 // translated and dispatched. FALSE for a message of another window.
