@@ -1,6 +1,7 @@
 // Where children go: new ones step down and right; cascading and tiling of 1 to 4 children in
 // a client of 80 x 24 cells.
 #include "mdi_fixture.h"
+#include "param_name.h"
 
 using namespace mditest;
 
@@ -14,6 +15,39 @@ Rects as_rows(const std::vector<RECT>& rs) {
   return out;
 }
 
+enum class How { Cascade, TileVertical, TileHorizontal };
+
+struct ArrangeCase {
+  How how;
+  int n;
+  Rects places;  // of the children in the order they were made; the last made is active
+};
+
+const ArrangeCase kArrangeCases[] = {
+    // The oldest at the top left, the active one last and on top.
+    {How::Cascade, 1, {{0, 0, 80, 24}}},
+    {How::Cascade, 2, {{0, 0, 78, 23}, {2, 1, 80, 24}}},
+    {How::Cascade, 3, {{0, 0, 76, 22}, {2, 1, 78, 23}, {4, 2, 80, 24}}},
+    {How::Cascade, 4, {{0, 0, 74, 21}, {2, 1, 76, 22}, {4, 2, 78, 23}, {6, 3, 80, 24}}},
+    // The active one at the top left; columns side by side, the later ones shared.
+    {How::TileVertical, 1, {{0, 0, 80, 24}}},
+    {How::TileVertical, 2, {{40, 0, 80, 24}, {0, 0, 40, 24}}},
+    {How::TileVertical, 3, {{40, 12, 80, 24}, {40, 0, 80, 12}, {0, 0, 40, 24}}},
+    {How::TileVertical, 4, {{40, 12, 80, 24}, {40, 0, 80, 12}, {0, 12, 40, 24}, {0, 0, 40, 12}}},
+    // Rows one above the other.
+    {How::TileHorizontal, 1, {{0, 0, 80, 24}}},
+    {How::TileHorizontal, 2, {{0, 12, 80, 24}, {0, 0, 80, 12}}},
+    {How::TileHorizontal, 3, {{40, 12, 80, 24}, {0, 12, 40, 24}, {0, 0, 80, 12}}},
+    {How::TileHorizontal, 4, {{40, 12, 80, 24}, {0, 12, 40, 24}, {40, 0, 80, 12}, {0, 0, 40, 12}}},
+};
+
+std::string arrange_name(const ::testing::TestParamInfo<ArrangeCase>& info) {
+  const char* how[] = {"Cascade", "TileVertical", "TileHorizontal"};
+  return std::string(how[static_cast<int>(info.param.how)]) + std::to_string(info.param.n);
+}
+
+class MdiArrange : public Mdi, public ::testing::WithParamInterface<ArrangeCase> {};
+
 }  // namespace
 
 TEST_F(Mdi, NewChildrenStepDownAndRightFromTheTopLeft) {
@@ -22,45 +56,21 @@ TEST_F(Mdi, NewChildrenStepDownAndRightFromTheTopLeft) {
   EXPECT_EQ(as_rows(got), (Rects{{0, 0, 60, 18}, {2, 1, 62, 19}, {4, 2, 64, 20}}));
 }
 
-TEST_F(Mdi, CascadeAndTilePlaceOneToFourChildren) {
-  enum class How { Cascade, TileVertical, TileHorizontal };
-  struct Case {
-    How how;
-    int n;
-    Rects places;  // of the children in the order they were made; the last made is active
-  };
-  std::vector<Case> cases = {
-      // The oldest at the top left, the active one last and on top.
-      {How::Cascade, 1, {{0, 0, 80, 24}}},
-      {How::Cascade, 2, {{0, 0, 78, 23}, {2, 1, 80, 24}}},
-      {How::Cascade, 3, {{0, 0, 76, 22}, {2, 1, 78, 23}, {4, 2, 80, 24}}},
-      {How::Cascade, 4, {{0, 0, 74, 21}, {2, 1, 76, 22}, {4, 2, 78, 23}, {6, 3, 80, 24}}},
-      // The active one at the top left; columns side by side, the later ones shared.
-      {How::TileVertical, 1, {{0, 0, 80, 24}}},
-      {How::TileVertical, 2, {{40, 0, 80, 24}, {0, 0, 40, 24}}},
-      {How::TileVertical, 3, {{40, 12, 80, 24}, {40, 0, 80, 12}, {0, 0, 40, 24}}},
-      {How::TileVertical, 4, {{40, 12, 80, 24}, {40, 0, 80, 12}, {0, 12, 40, 24}, {0, 0, 40, 12}}},
-      // Rows one above the other.
-      {How::TileHorizontal, 1, {{0, 0, 80, 24}}},
-      {How::TileHorizontal, 2, {{0, 12, 80, 24}, {0, 0, 80, 12}}},
-      {How::TileHorizontal, 3, {{40, 12, 80, 24}, {0, 12, 40, 24}, {0, 0, 80, 12}}},
-      {How::TileHorizontal, 4, {{40, 12, 80, 24}, {0, 12, 40, 24}, {40, 0, 80, 12}, {0, 0, 40, 12}}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(k.how)) + " with " + std::to_string(k.n));
-    SetUp();
-    std::vector<HWND> docs;
-    for (int i = 0; i < k.n; ++i) docs.push_back(doc("d"));
-    // A maximised child is restored first.
-    SendMessage(client(), WM_MDIMAXIMIZE, docs.back(), 0);
-    if (k.how == How::Cascade) SendMessage(client(), WM_MDICASCADE, 0, 0);
-    else SendMessage(client(), WM_MDITILE, k.how == How::TileVertical ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
-    std::vector<RECT> got;
-    for (HWND h : docs) got.push_back(place(h));
-    EXPECT_EQ(as_rows(got), k.places);
-    EXPECT_FALSE(IsZoomed(docs.back()));
-    EXPECT_EQ(bar_items(), 8);
-    EXPECT_EQ(active(), docs.back());
-    EXPECT_EQ(GetWindow(client(), GW_CHILD), docs.back());
-  }
+TEST_P(MdiArrange, CascadeAndTilePlaceOneToFourChildren) {
+  const ArrangeCase& k = GetParam();
+  std::vector<HWND> docs;
+  for (int i = 0; i < k.n; ++i) docs.push_back(doc("d"));
+  // A maximised child is restored first.
+  SendMessage(client(), WM_MDIMAXIMIZE, docs.back(), 0);
+  if (k.how == How::Cascade) SendMessage(client(), WM_MDICASCADE, 0, 0);
+  else SendMessage(client(), WM_MDITILE, k.how == How::TileVertical ? MDITILE_VERTICAL : MDITILE_HORIZONTAL, 0);
+  std::vector<RECT> got;
+  for (HWND h : docs) got.push_back(place(h));
+  EXPECT_EQ(as_rows(got), k.places);
+  EXPECT_FALSE(IsZoomed(docs.back()));
+  EXPECT_EQ(bar_items(), 8);
+  EXPECT_EQ(active(), docs.back());
+  EXPECT_EQ(GetWindow(client(), GW_CHILD), docs.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, MdiArrange, ::testing::ValuesIn(kArrangeCases), arrange_name);

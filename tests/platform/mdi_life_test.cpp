@@ -1,5 +1,6 @@
 // Children's activation, their going, cycling through them and closing them.
 #include "mdi_fixture.h"
+#include "param_name.h"
 
 using namespace mditest;
 
@@ -49,86 +50,103 @@ TEST_F(Mdi, ActivationDeactivatesTheOldChildThenActivatesRaisesAndFocusesTheNew)
   EXPECT_EQ(GetFocus(), b);
 }
 
-TEST_F(Mdi, ClickOnAnInactiveChildActivatesIt) {
-  struct Case {
-    const char* name;
-    LRESULT answer;  // what the document says to WM_MOUSEACTIVATE itself (0: left to default)
-    bool click_arrives;
+namespace {
+
+struct ClickCase {
+  const char* name;
+  LRESULT answer;  // what the document says to WM_MOUSEACTIVATE itself (0: left to default)
+  bool click_arrives;
+};
+
+class MdiClick : public Mdi, public ::testing::WithParamInterface<ClickCase> {};
+
+}  // namespace
+
+TEST_P(MdiClick, OnAnInactiveChildActivatesIt) {
+  const ClickCase& k = GetParam();
+  HWND a = doc("A", 0, 0, 0, 30, 10);
+  doc("B", 0, 40, 0, 30, 10);
+  world().doc_hook = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+    if (m != WM_MOUSEACTIVATE || !k.answer) return false;
+    r = k.answer;
+    return true;
   };
-  for (const Case& k : {Case{"default handling", 0, true}, Case{"answered MA_ACTIVATEANDEAT", MA_ACTIVATEANDEAT, false}}) {
-    SCOPED_TRACE(k.name);
-    SetUp();
-    HWND a = doc("A", 0, 0, 0, 30, 10);
-    doc("B", 0, 40, 0, 30, 10);
-    world().doc_hook = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
-      if (m != WM_MOUSEACTIVATE || !k.answer) return false;
-      r = k.answer;
-      return true;
-    };
-    clear_log();
-    POINT p{5, 4};
-    ClientToScreen(client(), &p);
-    hb->click(p.x, p.y);
-    run();
-    EXPECT_EQ(active(), a);
-    EXPECT_EQ(GetFocus(), a);
-    EXPECT_EQ(GetWindow(client(), GW_CHILD), a);
-    EXPECT_EQ(index_of(a, WM_LBUTTONDOWN, MK_LBUTTON) < world().log.size(), k.click_arrives);
-  }
+  clear_log();
+  POINT p{5, 4};
+  ClientToScreen(client(), &p);
+  hb->click(p.x, p.y);
+  run();
+  EXPECT_EQ(active(), a);
+  EXPECT_EQ(GetFocus(), a);
+  EXPECT_EQ(GetWindow(client(), GW_CHILD), a);
+  EXPECT_EQ(index_of(a, WM_LBUTTONDOWN, MK_LBUTTON) < world().log.size(), k.click_arrives);
 }
 
-TEST_F(Mdi, DestroyingTheActiveChildHandsOverBeforeItsDestroy) {
-  enum class Way { MdiDestroy, SysClose };
-  struct Case {
-    const char* name;
-    int children;
-    bool maximised;
-    Way way;
-    // What the program sees during the going child's WM_DESTROY.
-    int bar_items;
-    std::vector<std::string> window_list;
-    int active;  // index of the child then active, -1 for none
-    bool zoomed;
-    const char* frame_text;
-  };
-  std::vector<Case> cases = {
-      {"one of two, by WM_MDIDESTROY", 2, false, Way::MdiDestroy, 8, {"-", "300 &1 A *"}, 0, false, "App"},
-      {"one of two, by SC_CLOSE", 2, false, Way::SysClose, 8, {"-", "300 &1 A *"}, 0, false, "App"},
-      {"maximised, one of two", 2, true, Way::MdiDestroy, 10, {"-", "300 &1 A *"}, 0, true, "App - [A]"},
-      {"maximised, the last", 1, true, Way::SysClose, 8, {}, -1, false, "App"},
-      {"the last", 1, false, Way::MdiDestroy, 8, {}, -1, false, "App"},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    SetUp();
-    std::vector<HWND> docs;
-    for (int i = 0; i < k.children; ++i) docs.push_back(doc(i ? "B" : "A"));
-    HWND going = docs.back();
-    if (k.maximised) SendMessage(client(), WM_MDIMAXIMIZE, going, 0);
-    clear_log();
-    world().destroyed.clear();
-    if (k.way == Way::MdiDestroy) SendMessage(client(), WM_MDIDESTROY, going, 0);
-    if (k.way == Way::SysClose) SendMessage(going, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_FALSE(IsWindow(going));
-    ASSERT_EQ(world().destroyed.size(), 1u);
-    const AtDestroy& d = world().destroyed[0];
-    HWND next = k.active < 0 ? HWND(0) : docs[static_cast<size_t>(k.active)];
-    EXPECT_EQ(d.hwnd, going);
-    EXPECT_EQ(d.bar_items, k.bar_items);
-    EXPECT_EQ(d.window_list, k.window_list);
-    EXPECT_EQ(d.active, next);
-    EXPECT_EQ(d.active_zoomed, k.zoomed);
-    EXPECT_EQ(d.frame_text, k.frame_text);
-    if (next) {
-      EXPECT_EQ(d.focus, next);
-      EXPECT_LT(index_of(next, WM_MDIACTIVATE, TRUE), index_of(going, WM_DESTROY, 0));
-    }
-    // The going child heard its deactivation first.
-    EXPECT_LT(index_of(going, WM_MDIACTIVATE, FALSE), index_of(going, WM_DESTROY, 0));
-    EXPECT_EQ(active(), next);
-    EXPECT_EQ(bar_items(), k.bar_items);
+INSTANTIATE_TEST_SUITE_P(Each, MdiClick,
+                         ::testing::Values(ClickCase{"default handling", 0, true},
+                                           ClickCase{"answered MA_ACTIVATEANDEAT", MA_ACTIVATEANDEAT, false}),
+                         paramtest::ByName());
+
+namespace {
+
+enum class Way { MdiDestroy, SysClose };
+
+struct DestroyCase {
+  const char* name;
+  int children;
+  bool maximised;
+  Way way;
+  // What the program sees during the going child's WM_DESTROY.
+  int bar_items;
+  std::vector<std::string> window_list;
+  int active;  // index of the child then active, -1 for none
+  bool zoomed;
+  const char* frame_text;
+};
+
+const DestroyCase kDestroyCases[] = {
+    {"one of two, by WM_MDIDESTROY", 2, false, Way::MdiDestroy, 8, {"-", "300 &1 A *"}, 0, false, "App"},
+    {"one of two, by SC_CLOSE", 2, false, Way::SysClose, 8, {"-", "300 &1 A *"}, 0, false, "App"},
+    {"maximised, one of two", 2, true, Way::MdiDestroy, 10, {"-", "300 &1 A *"}, 0, true, "App - [A]"},
+    {"maximised, the last", 1, true, Way::SysClose, 8, {}, -1, false, "App"},
+    {"the last", 1, false, Way::MdiDestroy, 8, {}, -1, false, "App"},
+};
+
+class MdiDestroyActive : public Mdi, public ::testing::WithParamInterface<DestroyCase> {};
+
+}  // namespace
+
+TEST_P(MdiDestroyActive, HandsOverBeforeItsDestroy) {
+  const DestroyCase& k = GetParam();
+  std::vector<HWND> docs;
+  for (int i = 0; i < k.children; ++i) docs.push_back(doc(i ? "B" : "A"));
+  HWND going = docs.back();
+  if (k.maximised) SendMessage(client(), WM_MDIMAXIMIZE, going, 0);
+  clear_log();
+  world().destroyed.clear();
+  if (k.way == Way::MdiDestroy) SendMessage(client(), WM_MDIDESTROY, going, 0);
+  if (k.way == Way::SysClose) SendMessage(going, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(going));
+  ASSERT_EQ(world().destroyed.size(), 1u);
+  const AtDestroy& d = world().destroyed[0];
+  HWND next = k.active < 0 ? HWND(0) : docs[static_cast<size_t>(k.active)];
+  EXPECT_EQ(d.hwnd, going);
+  EXPECT_EQ(d.bar_items, k.bar_items);
+  EXPECT_EQ(d.window_list, k.window_list);
+  EXPECT_EQ(d.active, next);
+  EXPECT_EQ(d.active_zoomed, k.zoomed);
+  EXPECT_EQ(d.frame_text, k.frame_text);
+  if (next) {
+    EXPECT_EQ(d.focus, next);
+    EXPECT_LT(index_of(next, WM_MDIACTIVATE, TRUE), index_of(going, WM_DESTROY, 0));
   }
+  // The going child heard its deactivation first.
+  EXPECT_LT(index_of(going, WM_MDIACTIVATE, FALSE), index_of(going, WM_DESTROY, 0));
+  EXPECT_EQ(active(), next);
+  EXPECT_EQ(bar_items(), k.bar_items);
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, MdiDestroyActive, ::testing::ValuesIn(kDestroyCases), paramtest::ByName());
 
 TEST_F(Mdi, ChildDestroyedDirectlyIsLetGoAllTheSame) {
   HWND a = doc("A"), b = doc("B");
@@ -141,71 +159,87 @@ TEST_F(Mdi, ChildDestroyedDirectlyIsLetGoAllTheSame) {
   EXPECT_EQ(list_entries(world().window_menu), (std::vector<std::string>{"-", "300 &1 A *"}));
 }
 
-TEST_F(Mdi, NextAndPreviousVisitEveryChildInTurn) {
-  struct Case {
-    const char* name;
-    std::function<void(Mdi&)> step;
-    std::vector<const char*> order;  // the active child after each step
-  };
-  auto send_next = [](LPARAM prev) {
-    return [prev](Mdi& m) { SendMessage(world().client, WM_MDINEXT, 0, prev); m.run(); };
-  };
-  auto key = [](const char* name) {
-    return [name](Mdi& m) {
-      m.hb->key(name);
-      platform::run_until_idle([](MSG& msg) { return TranslateMDISysAccel(world().client, &msg) != FALSE; });
-    };
-  };
-  std::vector<Case> cases = {
-      {"WM_MDINEXT, next", send_next(0), {"B", "A", "C", "B"}},
-      {"WM_MDINEXT, previous", send_next(1), {"A", "B", "C", "A"}},
-      {"SC_NEXTWINDOW", [](Mdi& m) {
-         SendMessage(m.active(), WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
-       }, {"B", "A", "C"}},
-      {"Ctrl+F6", key("Ctrl+F6"), {"B", "A", "C"}},
-      {"Ctrl+Shift+F6", key("Ctrl+Shift+F6"), {"A", "B", "C"}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    SetUp();
-    HWND a = doc("A"), b = doc("B"), c = doc("C");
-    auto name = [&](HWND h) { return h == a ? "A" : h == b ? "B" : h == c ? "C" : "?"; };
-    std::vector<std::string> got, want(k.order.begin(), k.order.end());
-    for (size_t i = 0; i < k.order.size(); ++i) {
-      k.step(*this);
-      got.push_back(name(active()));
-      EXPECT_EQ(GetFocus(), active());
-    }
-    EXPECT_EQ(got, want);
-  }
+namespace {
+
+struct NextCase {
+  const char* name;
+  std::function<void(Mdi&)> step;
+  std::vector<const char*> order;  // the active child after each step
+};
+
+std::function<void(Mdi&)> send_next(LPARAM prev) {
+  return [prev](Mdi& m) { SendMessage(world().client, WM_MDINEXT, 0, prev); m.run(); };
 }
 
-TEST_F(Mdi, CloseCommandFromTheMaximisedChildsSystemMenuClosesItOnce) {
-  struct Case {
-    const char* name;
-    std::function<void(Mdi&)> choose;
+std::function<void(Mdi&)> key(const char* name) {
+  return [name](Mdi& m) {
+    m.hb->key(name);
+    platform::run_until_idle([](MSG& msg) { return TranslateMDISysAccel(world().client, &msg) != FALSE; });
   };
-  std::vector<Case> cases = {
-      {"WM_COMMAND SC_CLOSE to the frame", [](Mdi& m) { SendMessage(m.frame(), WM_COMMAND, SC_CLOSE, 0); }},
-      {"Close chosen from the [■] in the bar", [](Mdi& m) {
-         m.hb->click(1, 0);
-         m.hb->key("c");
-         m.run();
-       }},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    SetUp();
-    HWND a = doc("A"), b = doc("B");
-    SendMessage(client(), WM_MDIMAXIMIZE, b, 0);
-    clear_log();
-    k.choose(*this);
-    EXPECT_FALSE(IsWindow(b));
-    ASSERT_TRUE(IsWindow(a));
-    EXPECT_EQ(of(WM_CLOSE).size(), 1u);
-    EXPECT_EQ(active(), a);
-    EXPECT_TRUE(IsZoomed(a));
-    EXPECT_EQ(bar_items(), 10);
-    EXPECT_EQ(frame_text(), "App - [A]");
-  }
 }
+
+const NextCase kNextCases[] = {
+    {"WM_MDINEXT, next", send_next(0), {"B", "A", "C", "B"}},
+    {"WM_MDINEXT, previous", send_next(1), {"A", "B", "C", "A"}},
+    {"SC_NEXTWINDOW", [](Mdi& m) {
+       SendMessage(m.active(), WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+     }, {"B", "A", "C"}},
+    {"Ctrl+F6", key("Ctrl+F6"), {"B", "A", "C"}},
+    {"Ctrl+Shift+F6", key("Ctrl+Shift+F6"), {"A", "B", "C"}},
+};
+
+class MdiNext : public Mdi, public ::testing::WithParamInterface<NextCase> {};
+
+}  // namespace
+
+TEST_P(MdiNext, AndPreviousVisitEveryChildInTurn) {
+  const NextCase& k = GetParam();
+  HWND a = doc("A"), b = doc("B"), c = doc("C");
+  auto name = [&](HWND h) { return h == a ? "A" : h == b ? "B" : h == c ? "C" : "?"; };
+  std::vector<std::string> got, want(k.order.begin(), k.order.end());
+  for (size_t i = 0; i < k.order.size(); ++i) {
+    k.step(*this);
+    got.push_back(name(active()));
+    EXPECT_EQ(GetFocus(), active());
+  }
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, MdiNext, ::testing::ValuesIn(kNextCases), paramtest::ByName());
+
+namespace {
+
+struct CloseCase {
+  const char* name;
+  std::function<void(Mdi&)> choose;
+};
+
+const CloseCase kCloseCases[] = {
+    {"WM_COMMAND SC_CLOSE to the frame", [](Mdi& m) { SendMessage(m.frame(), WM_COMMAND, SC_CLOSE, 0); }},
+    {"Close chosen from the [■] in the bar", [](Mdi& m) {
+       m.hb->click(1, 0);
+       m.hb->key("c");
+       m.run();
+     }},
+};
+
+class MdiCloseMaximised : public Mdi, public ::testing::WithParamInterface<CloseCase> {};
+
+}  // namespace
+
+TEST_P(MdiCloseMaximised, CommandFromTheChildsSystemMenuClosesItOnce) {
+  const CloseCase& k = GetParam();
+  HWND a = doc("A"), b = doc("B");
+  SendMessage(client(), WM_MDIMAXIMIZE, b, 0);
+  clear_log();
+  k.choose(*this);
+  EXPECT_FALSE(IsWindow(b));
+  ASSERT_TRUE(IsWindow(a));
+  EXPECT_EQ(of(WM_CLOSE).size(), 1u);
+  EXPECT_EQ(active(), a);
+  EXPECT_TRUE(IsZoomed(a));
+  EXPECT_EQ(bar_items(), 10);
+  EXPECT_EQ(frame_text(), "App - [A]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, MdiCloseMaximised, ::testing::ValuesIn(kCloseCases), paramtest::ByName());

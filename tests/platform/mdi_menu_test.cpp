@@ -1,77 +1,85 @@
 // What a maximised child does to the frame's menu bar and caption, and the Window menu's list
 // of children.
 #include "mdi_fixture.h"
+#include "param_name.h"
 
 using namespace mditest;
 
-TEST_F(Mdi, MaximisedChildJoinsTheBarAndTheCaptionUntilRestored) {
-  struct Case {
-    const char* name;
-    std::function<HWND()> maximise;  // makes the child and maximises it
-    std::function<void(HWND)> restore;
-  };
-  std::vector<Case> cases = {
-      {"WM_MDIMAXIMIZE, WM_MDIRESTORE",
-       [&] {
-         HWND h = doc("doc");
-         SendMessage(client(), WM_MDIMAXIMIZE, h, 0);
-         return h;
-       },
-       [&](HWND h) { SendMessage(client(), WM_MDIRESTORE, h, 0); }},
-      {"SC_MAXIMIZE, then SC_RESTORE as a command to the frame",
-       [&] {
-         HWND h = doc("doc");
-         SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-         return h;
-       },
-       [&](HWND) { SendMessage(frame(), WM_COMMAND, SC_RESTORE, 0); }},
-      {"the maximise box, then the restore box, clicked",
-       [&] {
-         HWND h = doc("doc");
-         RECT r;
-         GetWindowRect(h, &r);
-         hb->click(r.right - 3, r.top);  // [↑] at the right end of the caption
-         run();
-         return h;
-       },
-       [&](HWND) {
-         hb->click(78, 0);  // [↕] at the right end of the bar
-         run();
-       }},
-      {"created maximised, restored by ShowWindow", [&] { return doc("doc", WS_MAXIMIZE); },
-       [&](HWND h) { ShowWindow(h, SW_RESTORE); }},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    SetUp();
-    HMENU bar = GetMenu(frame());
-    HWND c = client();
-    HWND h = k.maximise();
-    ASSERT_TRUE(IsWindow(h));
-    EXPECT_TRUE(IsZoomed(h));
-    EXPECT_TRUE(active_zoomed());
-    EXPECT_EQ(GetMenuItemCount(bar), 10);
-    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(h, FALSE));
-    EXPECT_EQ(GetMenuItemID(bar, 9), SC_RESTORE);
-    EXPECT_EQ(GetSubMenu(bar, 7), world().window_menu);  // the editor counts on this place
-    EXPECT_EQ(frame_text(), "App - [doc]");
-    run();
-    EXPECT_EQ(hb->title, "App - [doc]");
-    RECT full = place(h), all;
-    GetClientRect(c, &all);
-    EXPECT_EQ(full.right - full.left, all.right);
-    EXPECT_EQ(full.bottom - full.top, all.bottom);
+namespace {
 
-    k.restore(h);
-    EXPECT_FALSE(IsZoomed(h));
-    EXPECT_EQ(GetMenuItemCount(bar), 8);
-    EXPECT_EQ(GetSubMenu(bar, 6), world().window_menu);
-    EXPECT_EQ(frame_text(), "App");
-    run();
-    EXPECT_EQ(hb->title, "App");
-    EXPECT_LT(place(h).right, all.right);
-  }
+struct MaximiseCase {
+  const char* name;
+  std::function<HWND(Mdi&)> maximise;  // makes the child and maximises it
+  std::function<void(Mdi&, HWND)> restore;
+};
+
+const MaximiseCase kMaximiseCases[] = {
+    {"WM_MDIMAXIMIZE, WM_MDIRESTORE",
+     [](Mdi& m) {
+       HWND h = m.doc("doc");
+       SendMessage(m.client(), WM_MDIMAXIMIZE, h, 0);
+       return h;
+     },
+     [](Mdi& m, HWND h) { SendMessage(m.client(), WM_MDIRESTORE, h, 0); }},
+    {"SC_MAXIMIZE, then SC_RESTORE as a command to the frame",
+     [](Mdi& m) {
+       HWND h = m.doc("doc");
+       SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+       return h;
+     },
+     [](Mdi& m, HWND) { SendMessage(m.frame(), WM_COMMAND, SC_RESTORE, 0); }},
+    {"the maximise box, then the restore box, clicked",
+     [](Mdi& m) {
+       HWND h = m.doc("doc");
+       RECT r;
+       GetWindowRect(h, &r);
+       m.hb->click(r.right - 3, r.top);  // [↑] at the right end of the caption
+       m.run();
+       return h;
+     },
+     [](Mdi& m, HWND) {
+       m.hb->click(78, 0);  // [↕] at the right end of the bar
+       m.run();
+     }},
+    {"created maximised, restored by ShowWindow", [](Mdi& m) { return m.doc("doc", WS_MAXIMIZE); },
+     [](Mdi&, HWND h) { ShowWindow(h, SW_RESTORE); }},
+};
+
+class MdiMaximised : public Mdi, public ::testing::WithParamInterface<MaximiseCase> {};
+
+}  // namespace
+
+TEST_P(MdiMaximised, ChildJoinsTheBarAndTheCaptionUntilRestored) {
+  const MaximiseCase& k = GetParam();
+  HMENU bar = GetMenu(frame());
+  HWND c = client();
+  HWND h = k.maximise(*this);
+  ASSERT_TRUE(IsWindow(h));
+  EXPECT_TRUE(IsZoomed(h));
+  EXPECT_TRUE(active_zoomed());
+  EXPECT_EQ(GetMenuItemCount(bar), 10);
+  EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(h, FALSE));
+  EXPECT_EQ(GetMenuItemID(bar, 9), SC_RESTORE);
+  EXPECT_EQ(GetSubMenu(bar, 7), world().window_menu);  // the editor counts on this place
+  EXPECT_EQ(frame_text(), "App - [doc]");
+  run();
+  EXPECT_EQ(hb->title, "App - [doc]");
+  RECT full = place(h), all;
+  GetClientRect(c, &all);
+  EXPECT_EQ(full.right - full.left, all.right);
+  EXPECT_EQ(full.bottom - full.top, all.bottom);
+
+  k.restore(*this, h);
+  EXPECT_FALSE(IsZoomed(h));
+  EXPECT_EQ(GetMenuItemCount(bar), 8);
+  EXPECT_EQ(GetSubMenu(bar, 6), world().window_menu);
+  EXPECT_EQ(frame_text(), "App");
+  run();
+  EXPECT_EQ(hb->title, "App");
+  EXPECT_LT(place(h).right, all.right);
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, MdiMaximised, ::testing::ValuesIn(kMaximiseCases), paramtest::ByName());
 
 TEST_F(Mdi, MaximisedStateGoesWithActivationAndCreation) {
   HWND a = doc("A"), b = doc("B");

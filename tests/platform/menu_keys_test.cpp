@@ -1,5 +1,6 @@
 // Menu mode from the keyboard: which keys choose which command, and what the owner hears.
 #include "menu_fixture.h"
+#include "param_name.h"
 
 using namespace menutest;
 
@@ -8,64 +9,86 @@ namespace {
 std::string sc(WPARAM id) { return "S" + std::to_string(id); }
 std::string cmd(UINT id) { return "C" + std::to_string(id); }
 
+// A case of keys, named by them.
+struct KeysCase {
+  std::vector<std::string> keys;
+  std::string want;  // the commands that arrived, "" for none
+};
+
+std::string keys_name(const std::vector<std::string>& keys) {
+  std::string name;
+  for (const std::string& k : keys) name += k + " ";
+  return paramtest::test_name(name);
+}
+
+std::string by_keys(const ::testing::TestParamInfo<KeysCase>& info) { return keys_name(info.param.keys); }
+
+const KeysCase kChooseCases[] = {
+    {{"Alt+F", "Enter"}, cmd(kOpen)},
+    {{"Alt+F", "Down", "Enter"}, cmd(kSave)},
+    {{"Alt+F", "Up", "Enter"}, cmd(kExit)},              // wraps to the last item
+    {{"Alt+F", "Down", "Down", "Enter"}, cmd(kWrap)},
+    {{"Alt+H", "Down", "Enter"}, cmd(kAbout)},            // one item: Down stays on it
+    {{"F10", "Right", "Enter", "Enter"}, cmd(kUndo)},     // Enter on the bar opens
+    {{"F10", "Right", "Down", "Enter"}, cmd(kUndo)},
+    {{"F10", "Left", "Left", "Down", "Enter"}, cmd(kAbout)},  // the ring passes the system menu
+    {{"Alt+F", "Right", "Enter"}, cmd(kUndo)},            // an open popup follows the bar
+    {{"Alt+Space", "Right", "Enter"}, cmd(kOpen)},
+    {{"Alt+Space", "Left", "Enter"}, cmd(kAbout)},
+    {{"Alt+Space", "c"}, sc(SC_CLOSE)},
+    {{"Alt+F", "s"}, cmd(kSave)},                         // a mnemonic inside the popup
+    {{"Alt+E", "T"}, cmd(kCut)},                          // in either case
+    {{"Alt+F", "Alt+E", "Enter"}, cmd(kUndo)},            // Alt+letter goes back to the bar
+    {{"Alt+F", "Esc", "Down", "Enter"}, cmd(kOpen)},      // Esc leaves the bar selected
+    {{"Alt+F", "Esc", "Esc", "Enter"}, ""},               // the second leaves menu mode
+    {{"F10", "Esc"}, ""},
+    {{"F10", "F10"}, ""},
+    {{"Alt+F", "p", "Enter", "Esc", "Esc"}, ""},          // greyed: highlighted, not chosen
+    {{"Alt+F", "Down", "Down", "Down", "Enter", "Esc", "Esc"}, ""},
+    {{"Alt+F", "Down", "Down", "Down", "Down", "Enter"}, cmd(kExit)},  // skips a separator
+    {{"Alt+F", "q", "Enter"}, cmd(kOpen)},                // no such letter: nothing moves
+    {{"Alt+Q", "Enter"}, ""},                             // no such menu: no menu mode
+};
+
+class MenuKeys : public MenuTest, public ::testing::WithParamInterface<KeysCase> {};
+
 }  // namespace
 
-TEST_F(MenuTest, KeysChooseCommands) {
-  struct Case {
-    std::vector<std::string> keys;
-    std::string want;  // the commands that arrived, "" for none
-  } cases[] = {
-      {{"Alt+F", "Enter"}, cmd(kOpen)},
-      {{"Alt+F", "Down", "Enter"}, cmd(kSave)},
-      {{"Alt+F", "Up", "Enter"}, cmd(kExit)},              // wraps to the last item
-      {{"Alt+F", "Down", "Down", "Enter"}, cmd(kWrap)},
-      {{"Alt+H", "Down", "Enter"}, cmd(kAbout)},            // one item: Down stays on it
-      {{"F10", "Right", "Enter", "Enter"}, cmd(kUndo)},     // Enter on the bar opens
-      {{"F10", "Right", "Down", "Enter"}, cmd(kUndo)},
-      {{"F10", "Left", "Left", "Down", "Enter"}, cmd(kAbout)},  // the ring passes the system menu
-      {{"Alt+F", "Right", "Enter"}, cmd(kUndo)},            // an open popup follows the bar
-      {{"Alt+Space", "Right", "Enter"}, cmd(kOpen)},
-      {{"Alt+Space", "Left", "Enter"}, cmd(kAbout)},
-      {{"Alt+Space", "c"}, sc(SC_CLOSE)},
-      {{"Alt+F", "s"}, cmd(kSave)},                         // a mnemonic inside the popup
-      {{"Alt+E", "T"}, cmd(kCut)},                          // in either case
-      {{"Alt+F", "Alt+E", "Enter"}, cmd(kUndo)},            // Alt+letter goes back to the bar
-      {{"Alt+F", "Esc", "Down", "Enter"}, cmd(kOpen)},      // Esc leaves the bar selected
-      {{"Alt+F", "Esc", "Esc", "Enter"}, ""},               // the second leaves menu mode
-      {{"F10", "Esc"}, ""},
-      {{"F10", "F10"}, ""},
-      {{"Alt+F", "p", "Enter", "Esc", "Esc"}, ""},          // greyed: highlighted, not chosen
-      {{"Alt+F", "Down", "Down", "Down", "Enter", "Esc", "Esc"}, ""},
-      {{"Alt+F", "Down", "Down", "Down", "Down", "Enter"}, cmd(kExit)},  // skips a separator
-      {{"Alt+F", "q", "Enter"}, cmd(kOpen)},                // no such letter: nothing moves
-      {{"Alt+Q", "Enter"}, ""},                             // no such menu: no menu mode
-  };
-  for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& k : c.keys) name += k + " ";
-    SetUp();
-    keys(c.keys);
-    ASSERT_TRUE(run()) << name << "left menu mode waiting";
-    EXPECT_EQ(commands(), c.want) << name;
-  }
+TEST_P(MenuKeys, ChooseCommands) {
+  const KeysCase& c = GetParam();
+  keys(c.keys);
+  ASSERT_TRUE(run()) << "left menu mode waiting";
+  EXPECT_EQ(commands(), c.want);
 }
 
-TEST_F(MenuTest, UnknownLettersBeep) {
-  struct Case {
-    std::vector<std::string> keys;
-    int beeps;
-  } cases[] = {
-      {{"Alt+Q"}, 1},
-      {{"Alt+F", "q", "Esc", "Esc"}, 1},
-      {{"Alt+F", "s"}, 0},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    keys(c.keys);
-    ASSERT_TRUE(run());
-    EXPECT_EQ(hb->beeps, c.beeps) << c.keys[0] << " " << c.keys.size();
-  }
+INSTANTIATE_TEST_SUITE_P(Each, MenuKeys, ::testing::ValuesIn(kChooseCases), by_keys);
+
+namespace {
+
+struct BeepCase {
+  std::vector<std::string> keys;
+  int beeps;
+};
+
+const BeepCase kBeepCases[] = {
+    {{"Alt+Q"}, 1},
+    {{"Alt+F", "q", "Esc", "Esc"}, 1},
+    {{"Alt+F", "s"}, 0},
+};
+
+class MenuBeeps : public MenuTest, public ::testing::WithParamInterface<BeepCase> {};
+
+}  // namespace
+
+TEST_P(MenuBeeps, UnknownLettersBeep) {
+  const BeepCase& c = GetParam();
+  keys(c.keys);
+  ASSERT_TRUE(run());
+  EXPECT_EQ(hb->beeps, c.beeps);
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, MenuBeeps, ::testing::ValuesIn(kBeepCases),
+                         [](const ::testing::TestParamInfo<BeepCase>& info) { return keys_name(info.param.keys); });
 
 TEST_F(MenuTest, OwnerHearsInitMenuOnceThenEachPopup) {
   keys({"Alt+F", "Right", "Esc", "Esc", "Alt+Space", "Esc", "Esc"});
@@ -164,23 +187,31 @@ TEST_F(MenuTest, MaximisedChildSystemMenuSpeaksForTheChild) {
   }
 }
 
-TEST_F(MenuTest, ACommandOnTheBarIsChosenNotOpened) {
-  struct Case {
-    std::vector<std::string> keys;
-    std::string want;
-  } cases[] = {
-      {{"Alt+R"}, cmd(300)},
-      {{"F10", "Left", "Left", "Down", "Enter"}, cmd(300)},  // Down opens nothing there
-      {{"Alt+H", "Right", "Right", "Right", "Enter"}, cmd(kOpen)},  // passed with popups open
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    ASSERT_TRUE(AppendMenu(bar, MF_STRING, 300, "&Run"));
-    keys(c.keys);
-    ASSERT_TRUE(run()) << c.keys.size();
-    EXPECT_EQ(commands(), c.want) << c.keys.size();
-  }
+namespace {
+
+const KeysCase kBarCommandCases[] = {
+    {{"Alt+R"}, cmd(300)},
+    {{"F10", "Left", "Left", "Down", "Enter"}, cmd(300)},  // Down opens nothing there
+    {{"Alt+H", "Right", "Right", "Right", "Enter"}, cmd(kOpen)},  // passed with popups open
+};
+
+class MenuBarCommand : public MenuTest, public ::testing::WithParamInterface<KeysCase> {};
+
+}  // namespace
+
+TEST_P(MenuBarCommand, IsChosenNotOpened) {
+  const KeysCase& c = GetParam();
+  ASSERT_TRUE(AppendMenu(bar, MF_STRING, 300, "&Run"));
+  keys(c.keys);
+  ASSERT_TRUE(run());
+  EXPECT_EQ(commands(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, MenuBarCommand, ::testing::ValuesIn(kBarCommandCases), by_keys);
+
+TEST_F(MenuTest, ACommandOnTheBarIsChosenByAClick) {
+  ASSERT_TRUE(AppendMenu(bar, MF_STRING, 300, "&Run"));
   hb->click(19, 0);  // " File  Edit  Help  Run "
   ASSERT_TRUE(run());
-  EXPECT_EQ(commands(), cmd(kOpen) + " " + cmd(300));
+  EXPECT_EQ(commands(), cmd(300));
 }

@@ -4,6 +4,7 @@
 //  the File popup at (0, 1): Open row 2, Save 3, separator 4, Word Wrap 5, Print 6 (greyed)
 //  the Edit popup at (6, 1): Undo row 2, Cut 3, Copy 4
 #include "menu_fixture.h"
+#include "param_name.h"
 
 using namespace menutest;
 using platform::MouseAction;
@@ -18,33 +19,39 @@ struct Step {
 
 std::string cmd(UINT id) { return "C" + std::to_string(id); }
 
+constexpr auto P = MouseAction::Press, R = MouseAction::Release, M = MouseAction::Move;
+
+struct MouseCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::string want;
+};
+
+const MouseCase kMouseCases[] = {
+    {"click the bar, click an item", {{P, 8, 0}, {R, 8, 0}, {P, 8, 4}, {R, 8, 4}}, cmd(kCopy)},
+    {"press on the bar, release on an item", {{P, 1, 0}, {M, 2, 1}, {M, 3, 3}, {R, 3, 3}}, cmd(kSave)},
+    {"drag along the bar, then down", {{P, 1, 0}, {M, 8, 0}, {M, 8, 3}, {R, 8, 3}}, cmd(kCut)},
+    {"click outside", {{P, 1, 0}, {R, 1, 0}, {P, 30, 10}, {R, 30, 10}}, ""},
+    {"release outside", {{P, 1, 0}, {M, 3, 3}, {M, 30, 10}, {R, 30, 10}}, ""},
+    {"click the open item again", {{P, 1, 0}, {R, 1, 0}, {P, 1, 0}, {R, 1, 0}}, ""},
+    {"a greyed item", {{P, 1, 0}, {R, 1, 0}, {P, 3, 6}, {R, 3, 6}, {P, 30, 10}, {R, 30, 10}}, ""},
+    {"a separator, then an item",
+     {{P, 1, 0}, {R, 1, 0}, {P, 3, 4}, {R, 3, 4}, {P, 3, 2}, {R, 3, 2}}, cmd(kOpen)},
+};
+
+class MenuMouse : public MenuTest, public ::testing::WithParamInterface<MouseCase> {};
+
 }  // namespace
 
-TEST_F(MenuTest, MouseChoosesCommands) {
-  constexpr auto P = MouseAction::Press, R = MouseAction::Release, M = MouseAction::Move;
-  struct Case {
-    const char* what;
-    std::vector<Step> steps;
-    std::string want;
-  } cases[] = {
-      {"click the bar, click an item", {{P, 8, 0}, {R, 8, 0}, {P, 8, 4}, {R, 8, 4}}, cmd(kCopy)},
-      {"press on the bar, release on an item", {{P, 1, 0}, {M, 2, 1}, {M, 3, 3}, {R, 3, 3}}, cmd(kSave)},
-      {"drag along the bar, then down", {{P, 1, 0}, {M, 8, 0}, {M, 8, 3}, {R, 8, 3}}, cmd(kCut)},
-      {"click outside", {{P, 1, 0}, {R, 1, 0}, {P, 30, 10}, {R, 30, 10}}, ""},
-      {"release outside", {{P, 1, 0}, {M, 3, 3}, {M, 30, 10}, {R, 30, 10}}, ""},
-      {"click the open item again", {{P, 1, 0}, {R, 1, 0}, {P, 1, 0}, {R, 1, 0}}, ""},
-      {"a greyed item", {{P, 1, 0}, {R, 1, 0}, {P, 3, 6}, {R, 3, 6}, {P, 30, 10}, {R, 30, 10}}, ""},
-      {"a separator, then an item",
-       {{P, 1, 0}, {R, 1, 0}, {P, 3, 4}, {R, 3, 4}, {P, 3, 2}, {R, 3, 2}}, cmd(kOpen)},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    for (const Step& s : c.steps) hb->mouse(s.action, MouseButton::Left, s.x, s.y);
-    ASSERT_TRUE(run()) << c.what << ": menu mode still waits";
-    EXPECT_EQ(commands(), c.want) << c.what;
-    EXPECT_EQ(hb->row_text(2).find("│"), std::string::npos) << c.what << ": a popup is left";
-  }
+TEST_P(MenuMouse, ChoosesCommands) {
+  const MouseCase& c = GetParam();
+  for (const Step& s : c.steps) hb->mouse(s.action, MouseButton::Left, s.x, s.y);
+  ASSERT_TRUE(run()) << "menu mode still waits";
+  EXPECT_EQ(commands(), c.want);
+  EXPECT_EQ(hb->row_text(2).find("│"), std::string::npos) << "a popup is left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, MenuMouse, ::testing::ValuesIn(kMouseCases), paramtest::ByName());
 
 TEST_F(MenuTest, KeyboardMenuTakesClicksToo) {
   keys({"Alt+F"});
