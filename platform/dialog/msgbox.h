@@ -8,7 +8,7 @@
 // Y, N, R … answer by the buttons' letters, Enter the focused button, Esc Cancel (or the OK of
 // a box that has only OK). The owner's window is disabled meanwhile; MB_TASKMODAL without an
 // owner and MB_SYSTEMMODAL disable every window. While the session ends the default button is
-// the answer at once. In the headless backend every box is recorded, and the script's next
-// answer (HeadlessBackend::answer) is taken at once when there is one; without one the box
-// waits for scripted keys.
+// the answer at once. The backend may answer a box itself (Backend::answer_message_box: the
+// headless backend takes the script's next answer) and hears of every answer; a box it does
+// not answer waits for keys.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
