@@ -13,7 +13,7 @@ struct NAMEENTRY {
   const char* cmdname;
   COMMANDPROC handler;
 };
-constexpr int NCOMMANDS = 109;
+constexpr int NCOMMANDS = 112;
 extern const NAMEENTRY NAMES[NCOMMANDS + 1];
 
 // One entry of KEYTAB: a bindable key and what it is bound to. keyid and keytext never change;

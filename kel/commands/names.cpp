@@ -16,6 +16,8 @@
 #include "kel/search/replace.h"
 #include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
+#include "kel/tools/message.h"
+#include "kel/tools/run.h"
 
 // In table order. Operations that give a result are called for their effect.
 constinit const NAMEENTRY NAMES[NCOMMANDS + 1] = {
@@ -128,5 +130,9 @@ constinit const NAMEENTRY NAMES[NCOMMANDS + 1] = {
     {"word_right", WORD_RIGHT},
     {"wrap_para", [] { WRAP_PARA(); }},
     {"zoom_window", ZOOM_WINDOW},
+    // Appended after the table's own order, so that key maps and indexes stay valid.
+    {"gnu_error", GNU_ERROR},
+    {"gnu_next_error", GNU_NEXT_ERROR},
+    {"gnu_prev_error", GNU_PREV_ERROR},
     {"", nullptr},
 };

@@ -13,15 +13,6 @@ void PLAY_MACRO();
 int MACRO_DEFINED();
 
 // Tools.
-void RUN();
-void BC_ERROR();
-void BC_NEXT_ERROR();
-void BC_PREV_ERROR();
-void MSC_ERROR();
-void MSC_NEXT_ERROR();
-void MSC_PREV_ERROR();
-void TPW_ERROR();
-void SHOW_MESSAGE();
 void FIND_FILES();
 void LIST_FILES();
 extern int16_t NGREPFILES, NOPENED;

@@ -17,6 +17,7 @@
 #include "kel/search/replace.h"
 #include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
+#include "kel/tools/run.h"
 
 namespace {
 

@@ -122,6 +122,14 @@ class Backend {
   }
   // A message box was answered: by the user, by the backend, or by default as the session ends.
   virtual void message_box_answered(const MessageBoxRecord&) {}
+  // Runs a program that needs the terminal: the screen handed back meanwhile, the program in
+  // the foreground as its own process group (its keyboard signals are its own), waited for,
+  // the screen taken again and redrawn whole at the next present. Gives its status (exit code,
+  // or 128 + the signal), -1 when it could not start, -2 when there is no terminal to lend.
+  virtual int run_attached(const std::vector<std::string>& argv, const std::string& dir) {
+    (void)argv, (void)dir;
+    return -2;
+  }
 };
 
 // The backend in use. The window system starts without one; a program or a test installs one

@@ -111,6 +111,12 @@ int start_program(const std::vector<std::string>& argv, const std::string& dir =
 // The end of a started program: its pid once it has ended (status: exit code, or 128 + the
 // signal), 0 while it runs (block false), -1 when it is not a child.
 int wait_program(int pid, int* status, bool block);
+// A started program whose end nobody will ask for: it is reaped once it has ended.
+void release_program(int pid);
+// Runs a program that needs the terminal and waits for it: the screen is handed back meanwhile
+// and redrawn whole afterwards. Without a terminal it runs with no input and no output. Gives
+// its status as wait_program does, or -1 when it could not start.
+int run_in_terminal(const std::vector<std::string>& argv, const std::string& dir = "");
 // Splits at blanks (double quotes group, and are dropped), no shell, does not wait; its
 // children are reaped later. 33 on success; 2 not found, 3 no such directory, 11 not a
 // program, 0 out of memory.

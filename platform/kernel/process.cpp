@@ -106,6 +106,12 @@ std::vector<std::string> split_command_line(const std::string& cmdline) {
   return words;
 }
 
+void release_program(int pid) {
+  if (pid <= 0) return;
+  std::lock_guard lock(detached_mutex);
+  detached.push_back(pid);
+}
+
 UINT WinExec(const char* cmdline, int) {
   int pid = start_program(split_command_line(cmdline ? cmdline : ""));
   if (pid > 0) {

@@ -119,15 +119,13 @@ TEST_F(Revert, AnUntitledBufferIsAskedAboutButNotRead) {
 // lands takes its commands off this list; a command whose operation is a stand-in and is not
 // listed here is a command that does nothing.
 const std::set<std::string> kWaitingCommands = {
-    "alt_help", "bc_error", "bc_next_error", "bc_prev_error", "compare", "ctag",
-    "current_buffer", "editor_help", "find_files_containing", "goto_tag",
-    "list_files_containing", "window_list", "msc_error", "msc_next_error",
-    "msc_prev_error", "play_macro", "print", "record_macro", "run",
-    "sdk_function_help", "sdk_help", "show_message", "stamp", "tpw_error",
+    "alt_help", "compare", "ctag", "current_buffer", "editor_help", "find_files_containing",
+    "goto_tag", "list_files_containing", "window_list", "play_macro", "print", "record_macro",
+    "sdk_function_help", "sdk_help", "stamp",
 };
 // The same for the menu items, by identifier.
 const std::set<UINT> kWaitingMenuItems = {
-    104, 105, 106, 107, 118, 119, 145, 151, 152, 153, 157, 165, 180, 181, 184, 185, 186, 188,
+    104, 105, 106, 107, 118, 119, 151, 152, 153, 157, 165, 180, 181, 184, 185, 186, 188,
 };
 
 TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {

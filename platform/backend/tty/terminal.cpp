@@ -258,6 +258,16 @@ void Terminal::restore() {
   g_owned.in_fd = g_owned.out_fd = -1;
 }
 
+void Terminal::lend() {
+  if (g_owned.out_fd == out_fd_) give_back();
+}
+
+void Terminal::take_back() {
+  if (g_owned.out_fd != out_fd_) return;
+  hold_stderr(out_fd_);
+  take_again();
+}
+
 bool Terminal::size(int& width, int& height) const {
   winsize ws {};
   if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;

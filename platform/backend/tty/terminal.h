@@ -28,6 +28,9 @@ class Terminal {
   bool size(int& width, int& height) const;
   // Gives the terminal back now (the destructor does it too; twice is harmless).
   void restore();
+  // Lends the terminal to another program, as it was before us, and takes it again.
+  void lend();
+  void take_back();
 
   // The bytes that set the terminal up, and those that undo them, in that order.
   static std::string enter_sequence(const Caps& caps);

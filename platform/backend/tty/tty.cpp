@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/backend/tty/attached.h"
 #include "platform/backend/tty/input.h"
 #include "platform/backend/tty/osc.h"
 #include "platform/backend/tty/output.h"
@@ -52,6 +53,14 @@ class TtyBackend final : public Backend {
   }
   void invalidate() override { writer_.invalidate(); }
   bool has_desktop() const override { return true; }
+  int run_attached(const std::vector<std::string>& argv, const std::string& dir) override {
+    terminal_.lend();
+    const int status = tty::run_in_foreground(in_fd_, out_fd_, argv, dir);
+    terminal_.take_back();
+    writer_.invalidate();
+    resized_ = true;  // the terminal may have changed size meanwhile
+    return status;
+  }
 
  private:
   void write_out(std::string_view bytes);
