@@ -22,7 +22,9 @@ std::string RUN_SCRIPT(const std::string& dir, const std::string& command, const
     // The command has the terminal; the screen is cleared first, and the user reads what it
     // wrote before the editor takes the screen back.
     s += "printf '\\033[H\\033[2J'\n";
-    s += command + "\n";
+    // Ctrl+C ends the whole command (a subshell), and the script goes on to its pause.
+    s += "trap : INT\n";
+    s += "(\n" + command + "\n)\n";
     s += "printf '\\nPress Enter to return to the editor. '\n";
     s += "read kel_pause\n";
     return s;

@@ -37,7 +37,10 @@ const ScriptCase kScripts[] = {
     {"WithoutCaptureItPausesAtTheEnd", "/home/me/my src", "make test", "", "",
      "cd '/home/me/my src' || exit\n"
      "printf '\\033[H\\033[2J'\n"
+     "trap : INT\n"
+     "(\n"
      "make test\n"
+     ")\n"
      "printf '\\nPress Enter to return to the editor. '\n"
      "read kel_pause\n"},
 };
