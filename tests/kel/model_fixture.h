@@ -150,7 +150,9 @@ class Model {
     for (const LINE* lp = prev; lp; lp = lp->prevp) {
       ASSERT_TRUE(lines.count(lp)) << "a back link leads out of the buffer";
       ASSERT_LE(++back, lines.size()) << "the back links go round";
-      if (!lp->prevp) ASSERT_EQ(lp, bp->firstp) << "the back links end before the first line";
+      if (!lp->prevp) {
+        ASSERT_EQ(lp, bp->firstp) << "the back links end before the first line";
+      }
     }
     EXPECT_EQ(back, lines.size());
     for (Window* w : {me, you}) {
