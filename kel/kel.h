@@ -89,6 +89,7 @@ struct BUFFER {
   uint32_t nundo = 0;  // 32 bits: one block command may write a record per line
   int16_t nundogroups = 0;
   std::string asname;  // the autosave file; empty when none
+  int asfd = -1;       // the autosave file, held locked while this copy owns it
   uint16_t nchanges = 0;
   uint32_t astime = 0;  // tick count of the last save or autosave
   LINEEND lineend = LINEEND_LF;

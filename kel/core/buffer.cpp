@@ -1,6 +1,8 @@
 // The buffer list.
 #include "kel/core/buffer.h"
 
+#include <unistd.h>
+
 #include <new>
 
 #include "kel/core/memory.h"
@@ -24,6 +26,7 @@ BUFFER* BFIND() {
 
 void BDISCARD(BUFFER* b) {
   if (b->lockfh > 0) _lclose(b->lockfh);
+  if (b->asfd >= 0) ::close(b->asfd);
   for (BUFFER** pp = &BHEADP; *pp; pp = &(*pp)->bnextp) {
     if (*pp == b) {
       *pp = b->bnextp;

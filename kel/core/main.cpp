@@ -10,6 +10,7 @@
 
 #include "kel/core/handoff.h"
 #include "kel/core/startup.h"
+#include "kel/files/autosave.h"
 #include "platform/backend/headless.h"
 #include "platform/backend/script.h"
 #include "platform/backend/tty/tty.h"
@@ -101,7 +102,14 @@ int TERMINAL(const OPTIONS& o) {
     return USAGE_ERROR("not a terminal (use --headless)");
   }
   platform::set_backend(std::move(tty));
-  int r = WINMAIN(KELINSTANCE, o.names, SW_SHOWNORMAL);
+  int r;
+  try {
+    r = WINMAIN(KELINSTANCE, o.names, SW_SHOWNORMAL);
+  } catch (...) {
+    // A fatal error: what was typed goes to the autosave files before the program ends.
+    AUTOSAVE_ENDING();
+    throw;
+  }
   HANDOFF_CLOSE();
   platform::set_backend(nullptr);
   return r;

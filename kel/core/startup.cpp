@@ -1,6 +1,7 @@
 // Start-up in its order of steps, the main message loop, and the last clean-up.
 #include "kel/core/startup.h"
 #include "kel/files/autosave.h"
+#include "kel/files/autosave_recover.h"
 
 #include "kel/commands/bind.h"
 #include "kel/core/handoff.h"
@@ -87,6 +88,7 @@ int WINMAIN(HINSTANCE instance, const std::vector<std::string>& args, int show) 
   }
   SUBCLASS_CLIENT();
   HANDOFF_WATCH();
+  OFFER_AUTOSAVES();
   if (!args.empty())
     BOOT(args);
   else if (CONFIG.restoresession)

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "kel/core/init.h"
+#include "kel/options/status.h"
 #include "kel/screen/misc.h"
 
 int ISWILD(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
@@ -64,15 +65,9 @@ void REPORT_OPEN_ERROR(const std::string& path, int err) {
 std::string GET_FILESTAMP(const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  time_t t = st.st_mtim.tv_sec;
-  struct tm tm{};
-  if (!::localtime_r(&t, &tm)) return {};
-  unsigned hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-  // Two digits of the year, also after 1999.
-  return format("%lu %02u-%02u-%02u %u:%02u%cm", static_cast<unsigned long>(st.st_size),
-                static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday),
-                static_cast<unsigned>(tm.tm_year % 100), hour, static_cast<unsigned>(tm.tm_min),
-                tm.tm_hour < 12 ? 'a' : 'p');
+  std::string stamp = STAMP_TEXT(st.st_mtim.tv_sec);
+  if (stamp.empty()) return {};
+  return format("%lu %s", static_cast<unsigned long>(st.st_size), stamp.c_str());
 }
 
 int LOCK_FILE(BUFFER* b) {

@@ -151,6 +151,21 @@ int ADDFILE(const char* name, unsigned long line, uint32_t offset, int show) {
   return SHOW_VIEW(w, show);
 }
 
+int SHOW_BUFFER(BUFFER* b) {
+  auto* w = new (std::nothrow) Window;
+  if (!w) {
+    BDISCARD(b);
+    NOMEM();
+    return 0;
+  }
+  w->bp = b;
+  b->nwindows = 1;
+  w->title = BUFFER_NAME(b);
+  SETCURRENTWINDOW(w);
+  SHOW_FROM_START(w);
+  return SHOW_VIEW(w, true);
+}
+
 int NEW_FILE() {
   VIRGIN = 0;
   BUFFER* b = BFIND();

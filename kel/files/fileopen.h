@@ -13,6 +13,9 @@ extern uint16_t NUNTITLED;  // the number given to the last untitled buffer
 // show 0 makes the window with painting off (the caller switches it on). 1 on success, 0 on
 // a failure, which is reported.
 int ADDFILE(const char* name, unsigned long line, uint32_t offset, int show);
+// Shows the buffer b, made and filled elsewhere (nwindows 0), in a new view of its own, which
+// becomes current; 0 when the window cannot be made (b goes then).
+int SHOW_BUFFER(BUFFER* b);
 int NEW_FILE();    // "new_file": an untitled buffer Untitled-n in a window of its own
 int NEW_WINDOW();  // "new_window": a second view of the current buffer
 // Brings the view of the file forward, or opens it.

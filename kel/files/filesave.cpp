@@ -11,6 +11,7 @@
 
 #include "kel/core/init.h"
 #include "kel/editing/undo.h"
+#include "kel/files/autosave.h"
 #include "kel/files/file.h"
 #include "kel/files/file_identity.h"
 #include "kel/files/filewrite.h"
@@ -156,11 +157,7 @@ int SAVEFILE(HWND window) {
     RESETUNDO(b);
     b->nchanges = 0;
     b->astime = GetTickCount();
-    if (!b->asname.empty()) {
-      OFSTRUCT of;
-      OpenFile(b->asname.c_str(), &of, OF_DELETE);
-      b->asname.clear();
-    }
+    DELETE_AUTOSAVE(b);
   }
   SET_TITLES(b);
   return r;

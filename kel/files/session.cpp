@@ -2,6 +2,7 @@
 #include "kel/files/session.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +13,7 @@
 #include "kel/files/filewrite.h"
 #include "kel/screen/display.h"
 #include "kel/screen/wincmds.h"
+#include "kel/search/search.h"
 
 namespace {
 
@@ -73,10 +75,22 @@ std::string INI_PATH() {
 
 void RESTOREDEFAULTS() {
   std::vector<unsigned char> image = READ_WHOLE(INI_PATH());
-  if (READ_INI(image.data(), image.size(), SZPREFIX, CONFIG, LISTS()) == 1) {
+  int read = READ_INI(image.data(), image.size(), SZPREFIX, CONFIG, LISTS());
+  if (read == 1) {
     // Without the lists the saved options of the searches are not handed out either.
     CONFIG.searchexact = CONFIG.searchmagic = CONFIG.searchbackward = 0;
     CONFIG.grepexact = CONFIG.grepmagic = CONFIG.tagexact = 0;
+  }
+  if (read != 2) return;
+  // The searches start with the options and the text they had last time. Find Files
+  // Containing and the tags read theirs from CONFIG.
+  SEARCH.exact = static_cast<int16_t>(CONFIG.searchexact);
+  SEARCH.magic = static_cast<int16_t>(CONFIG.searchmagic);
+  SEARCH.backward = static_cast<int16_t>(CONFIG.searchbackward);
+  if (SEARCHARGS) {
+    std::strncpy(SEARCH.pattern, SEARCHARGS->GETARG(0), sizeof SEARCH.pattern - 1);
+    SEARCH.pattern[sizeof SEARCH.pattern - 1] = 0;
+    PREPARE_CMPPAT();
   }
 }
 
@@ -107,6 +121,9 @@ std::vector<FileInfo> SAVE_FILE_INFO() {
 }
 
 void SAVE_SESSION() {
+  CONFIG.searchexact = SEARCH.exact != 0;
+  CONFIG.searchmagic = SEARCH.magic != 0;
+  CONFIG.searchbackward = SEARCH.backward != 0;
   // Line numbers are exact only after a renumbering of each buffer.
   for (Window* w = Window::wheadp; w; w = w->wnextp) {
     if (!w->bp) continue;

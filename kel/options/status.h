@@ -1,5 +1,6 @@
 // The status line: its window and the one-line message it shows.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/win.h"
@@ -10,6 +11,10 @@ extern HWND HWNDSTATUS;
 // The message: empty when none, else a blank followed by at most 126 characters. Kept by the
 // display module, which shows it through HWNDSTATUS.
 extern std::string SZSTATUS;
+
+// The current date and time as "mm-dd-yy h:mmam"; STAMP_TEXT of a time in seconds.
+std::string GET_STAMP();
+std::string STAMP_TEXT(int64_t seconds);
 
 void STATUS_OUT(const char* text, int now);  // now: show it at once, not at the next update
 void STATUS_CLEAR();

@@ -29,10 +29,6 @@ int NSCROLLSTEP = 1;     // lines per scroll-arrow message: 1, 2, then 3 while h
 HWND HWNDMOUSEACT = 0;   // the window most recently told of the mouse, or the one deactivated
 uint16_t NCOMMAND = 0;   // stamped into the current buffer after each input
 
-// The autosave checks, run after each input and on the timer. Autosaving comes with its own
-// module; until then there is nothing to check.
-void AUTOSAVE_CHECKS() {}
-
 // The first document window switches the frame to the editing menus and brings the status
 // line; the last one takes both away again.
 void FIRST_DOCUMENT() {

@@ -8,6 +8,7 @@
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
+#include "kel/files/autosave.h"
 #include "kel/files/session.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
@@ -123,7 +124,9 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_QUERYENDSESSION:
-      // The terminal has gone: nobody can answer a question, so none is asked.
+      // The terminal has gone: nobody can answer a question, so none is asked, and every
+      // modified buffer is autosaved, to be offered at the next start.
+      AUTOSAVE_ENDING();
       SAVE_SESSION();
       return TRUE;
     case WM_ENDSESSION:

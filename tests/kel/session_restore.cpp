@@ -11,6 +11,7 @@
 #include "kel/screen/move.h"
 #include "kel/screen/wincmds.h"
 #include "kel/search/history.h"
+#include "kel/search/search.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -93,6 +94,22 @@ TEST_F(SessionTest, SettingsAndHistoriesComeBackAtTheNextStart) {
   EXPECT_STREQ(OPENARGS->GETARG(0), "/src/a.c");
   EXPECT_STREQ(REPLACEARGS->GETARG(0), "with");
   EXPECT_STREQ(RUNARGS->GETARG(0), "");
+}
+
+// Find starts with the options and the text it had at the end of the last run.
+TEST_F(SessionTest, TheSearchOptionsComeBack) {
+  START();
+  SEARCH.exact = SEARCH.magic = SEARCH.backward = 1;
+  SEARCHARGS->SAVEARG("needle");
+  END();
+  SEARCH = SearchInfo{};
+  RESTART();
+  EXPECT_EQ(SEARCH.exact, 1);
+  EXPECT_EQ(SEARCH.magic, 1);
+  EXPECT_EQ(SEARCH.backward, 1);
+  EXPECT_STREQ(SEARCH.pattern, "needle");
+  EXPECT_EQ(PATTERN_GIVEN(), 1) << "Find Again has something to find";
+  SEARCH = SearchInfo{};
 }
 
 // The files, their cursors, blocks and options, the current view and the zoom state.

@@ -70,10 +70,12 @@ class EditorTest : public ::testing::Test {
     CONFIG = ConfigInfo{};
   }
   // A new run of the editor in the same folder and home, after the last one ended.
-  void RESTART(const std::vector<std::string>& words = {}) {
+  // The answers go to the first message boxes of its start-up.
+  void RESTART(const std::vector<std::string>& words = {}, const std::vector<int>& answers = {}) {
     FORGET();
     hb = &platform::use_headless(80, 25);
     SCRIPT_DONE = [this] { return hb->script_empty(); };
+    for (int a : answers) hb->answer(a);
     START(words);
   }
 
