@@ -1,9 +1,5 @@
 // The pattern matcher against grep on the same file, and nested repetition on a long line.
 // Usage: bench_magic FILE [WORD]   (FILE from bench/make_bench_file.sh)
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn.h"
 #include "kel/search/magic.h"
 
 namespace {
@@ -68,39 +65,12 @@ std::pair<double, long> TimeMatch(Text& t, const char* pattern, int exact) {
 }
 
 // Best of three wall times of "grep -c [-i] -- ARG PATH" in the C locale, and its count.
-// posix_spawn, so that copying this large process does not count against grep.
 std::pair<double, long> TimeGrep(const char* path, const std::string& arg, bool ignorecase) {
   std::vector<std::string> args = {"grep", "-c"};
   if (ignorecase) args.push_back("-i");
   args.insert(args.end(), {"--", arg, path});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  char lc[] = "LC_ALL=C";
-  char* envp[] = {lc, nullptr};
-  double best = 1e9;
-  long count = -1;
-  for (int run = 0; run < 3; run++) {
-    int fd[2];
-    if (pipe(fd) != 0) std::exit(1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fd[0]);
-    const auto t0 = Clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), envp) != 0) std::exit(1);
-    close(fd[1]);
-    char out[64] = {};
-    const ssize_t n = read(fd[0], out, sizeof out - 1);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    best = std::min(best, Seconds(t0));
-    close(fd[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    count = n > 0 ? std::atol(out) : -1;
-  }
-  return {best, count};
+  const auto [best, out] = bench::TOOL(args);
+  return {best, out.empty() ? -1 : std::atol(out.c_str())};
 }
 
 void Compare(Text& t, const char* path, const char* pattern, const std::string& grepArg, int exact) {

@@ -110,7 +110,9 @@ int INVERSE(const UNDORECORD* r) {
     case 11: {
       TO_CURSOR(r);
       int ok = LDELETE(r->count) && INSERT_UNDOTEXT(r->text);
-      RENUMBER();
+      // Replacements seldom break or join lines: numbering the whole buffer for each of a
+      // replace-all's records would make one Undo quadratic.
+      if (CURWP->flags & WFRENUMBER) RENUMBER();
       CURWP->flags |= WFHARD;
       return ok;
     }

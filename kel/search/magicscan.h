@@ -78,3 +78,26 @@ inline uint32_t FINDLEADBACK(const LEAD& l, const unsigned char* text, uint32_t 
     if (FITS(l, text + k, 0)) return k;
   return UINT32_MAX;
 }
+
+// The first offset k in [s, end) where byte k fits a and byte k + d fits b (the masks and
+// targets of index 0 of each), or end. The bytes up to end + d - 1 must be readable.
+inline uint32_t FINDPAIR(const LEAD& a, const LEAD& b, uint32_t d, const unsigned char* text, uint32_t s,
+                         uint32_t end) {
+#if defined(__SSE2__)
+  if (end - s >= 16) {
+    const __m128i ma = _mm_set1_epi8(static_cast<char>(a.mask[0]));
+    const __m128i ta = _mm_set1_epi8(static_cast<char>(a.target[0]));
+    const __m128i mb = _mm_set1_epi8(static_cast<char>(b.mask[0]));
+    const __m128i tb = _mm_set1_epi8(static_cast<char>(b.target[0]));
+    for (; s + 16 <= end; s += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + s));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + s + d));
+      const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(x, ma), ta), _mm_cmpeq_epi8(_mm_or_si128(y, mb), tb));
+      if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hit))) return s + std::countr_zero(bits);
+    }
+  }
+#endif
+  for (; s < end; s++)
+    if (FITS(a, text + s, 0) && FITS(b, text + s + d, 0)) return s;
+  return end;
+}

@@ -19,13 +19,12 @@ namespace {
 
 inline unsigned char LOWER(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
-// The first byte of a match, as the fast scans look for it: a letter in either case unless
-// exact.
-LEAD FIRSTLEAD() {
-  const auto b = static_cast<unsigned char>(SEARCH.firstch);
+// A byte of cmppat as the fast scans look for it: a letter in either case unless exact.
+LEAD LEADOF(unsigned char b) {
   const bool letter = !SEARCH.exact && b >= 'a' && b <= 'z';
   return LEAD{1, {static_cast<unsigned char>(letter ? 0x20 : 0), 0}, {b, 0}};
 }
+LEAD FIRSTLEAD() { return LEADOF(static_cast<unsigned char>(SEARCH.firstch)); }
 
 // Does the whole comparison copy match at o, starting and ending on character starts?
 inline bool MATCHES_AT(const LINE* lp, uint32_t o) {
@@ -63,6 +62,105 @@ uint32_t BACKWARD_ON(const LINE* lp, uint32_t o, const LEAD& lead) {
     if (k == 0) return UINT32_MAX;
     k--;
   }
+}
+
+// Scans lp and the lines after it for the places where the first and last of n bytes fit
+// first and last, and asks check(line, offset) about each that lies within one line: 1 found
+// (lp and found say where), 0 go on, -1 pass over the rest of that line. Lines whose texts
+// follow each other in memory (at most two bytes apart, as a file read lays them out) are
+// scanned as one stretch.
+template <class CHECK>
+bool SCAN_FORWARD(LINE*& lp, uint32_t& found, const LEAD& first, const LEAD& last, uint32_t n, CHECK check) {
+  constexpr int NRUN = 1024;
+  constexpr ptrdiff_t NMAXRUN = ptrdiff_t{1} << 30;
+  LINE* run[NRUN];
+  // Stretches start short, so that a text close by is found without walking far, and grow.
+  int nrun = 8;
+  while (lp) {
+    int k = 0;
+    run[k++] = lp;
+    const char* end = lp->text + lp->used;
+    LINE* next = lp->nextp;
+    while (k < nrun && next && next->text >= end && next->text - end <= 2 &&
+           next->text + next->used - run[0]->text < NMAXRUN) {
+      run[k++] = next;
+      end = next->text + next->used;
+      next = next->nextp;
+    }
+    BUSY::TICK(static_cast<uint32_t>(k));
+    if (nrun < NRUN) nrun *= 2;
+    const auto* base = reinterpret_cast<const unsigned char*>(run[0]->text);
+    const auto total = static_cast<uint32_t>(end - run[0]->text);
+    const uint32_t stop = total >= n ? total - n + 1 : 0;
+    int i = 0;
+    for (uint32_t s = 0; s < stop;) {
+      s = FINDPAIR(first, last, n - 1, base, s, stop);
+      if (s >= stop) break;
+      while (i + 1 < k && reinterpret_cast<const unsigned char*>(run[i + 1]->text) <= base + s) i++;
+      const auto off = static_cast<uint32_t>(base + s - reinterpret_cast<const unsigned char*>(run[i]->text));
+      const int r = off + uint64_t{n} <= run[i]->used ? check(run[i], off) : 0;
+      if (r > 0) {
+        lp = run[i];
+        found = off;
+        return true;
+      }
+      if (r < 0) {
+        if (i + 1 >= k) break;
+        s = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(run[++i]->text) - base);
+      } else {
+        s++;
+      }
+    }
+    lp = next;
+  }
+  return false;
+}
+
+// The first match of the comparison copy on lp or a following line.
+bool FORWARD_FROM(LINE*& lp, uint32_t& found) {
+  const auto n = static_cast<uint32_t>(SEARCH.patlen);
+  return SCAN_FORWARD(lp, found, FIRSTLEAD(), LEADOF(static_cast<unsigned char>(SEARCH.cmppat[n - 1])), n,
+                      [](const LINE* l, uint32_t o) { return MATCHES_AT(l, o) ? 1 : 0; });
+}
+
+// The bytes every match of the compiled pattern begins with (its leading literal characters),
+// folded unless exact; their count, at most NPREFIX.
+constexpr int NPREFIX = 32;
+int PREFIXOF(const char* pat, unsigned char* prefix) {
+  int n = 0, j = pat[0] == '<' ? 1 : 0;
+  while (pat[j] == 'c' && static_cast<unsigned char>(pat[j + 1]) != CODE_RAWBYTE) {
+    const int len = CODECHARLEN(static_cast<unsigned char>(pat[j + 1]));
+    if (n + len > NPREFIX) break;
+    for (int k = 0; k < len; k++) {
+      const auto b = static_cast<unsigned char>(pat[j + 1 + k]);
+      prefix[n++] = SEARCH.exact ? b : LOWER(b);
+    }
+    j += 1 + len;
+  }
+  return n;
+}
+
+// The first pattern match on lp or a following line (MATCHP and the rest say where): only lines
+// that hold the pattern's leading literal characters are matched.
+bool RE_FORWARD_FROM(LINE*& lp, const char* pat) {
+  unsigned char prefix[NPREFIX];
+  const int n = PREFIXOF(pat, prefix);
+  if (n == 0) {
+    for (; lp; lp = lp->nextp) {
+      BUSY::TICK();
+      if (MATCHLINE(lp, 0, pat)) return true;
+    }
+    return false;
+  }
+  uint32_t found;
+  return SCAN_FORWARD(lp, found, LEADOF(prefix[0]), LEADOF(prefix[n - 1]), static_cast<uint32_t>(n),
+                      [&](LINE* l, uint32_t o) {
+                        for (int k = 0; k < n; k++) {
+                          const auto b = static_cast<unsigned char>(l->text[o + k]);
+                          if ((SEARCH.exact ? b : LOWER(b)) != prefix[k]) return 0;
+                        }
+                        return MATCHLINE(l, 0, pat) ? 1 : -1;
+                      });
 }
 
 // Shows a text found on lp, which is the cursor line or not.
@@ -133,11 +231,8 @@ int DO_SEARCH() {
   LINE* lp = CURWP->dotp;
   uint32_t o = FORWARD_ON(lp, CURWP->doto, lead);
   if (o != UINT32_MAX) return FOUND(lp, o, SEARCH.patlen, true);
-  for (lp = lp->nextp; lp; lp = lp->nextp) {
-    BUSY::TICK();
-    o = FORWARD_ON(lp, 0, lead);
-    if (o != UINT32_MAX) return FOUND(lp, o, SEARCH.patlen, false);
-  }
+  lp = lp->nextp;
+  if (FORWARD_FROM(lp, o)) return FOUND(lp, o, SEARCH.patlen, false);
   return 0;
 }
 
@@ -168,9 +263,9 @@ int DO_RE_SEARCH() {
     }
   } else {
     found = MATCHLINE(lp, CURWP->doto, RE_PAT);
-    for (lp = lp->nextp; !found && lp; lp = lp->nextp) {
-      BUSY::TICK();
-      found = MATCHLINE(lp, 0, RE_PAT);
+    if (!found) {
+      lp = lp->nextp;
+      found = RE_FORWARD_FROM(lp, RE_PAT);
     }
   }
   if (!found) return 0;

@@ -71,8 +71,8 @@ class BUSY {
   ~BUSY();
   BUSY(const BUSY&) = delete;
   BUSY& operator=(const BUSY&) = delete;
-  static void TICK() {
-    if (now_ && ++now_->nlines_ >= 16384) now_->CHECK();
+  static void TICK(uint32_t nlines = 1) {
+    if (now_ && (now_->nlines_ += nlines) >= 16384) now_->CHECK();
   }
 
  private:
