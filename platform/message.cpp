@@ -6,6 +6,10 @@
 
 namespace platform {
 
+namespace {
+constexpr size_t kRawAhead = 256;  // input events taken in before they are due
+}  // namespace
+
 uint32_t now() { return has_backend() ? backend().now_ms() : 0; }
 
 bool is_mouse_message(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
@@ -45,20 +49,38 @@ std::string waiter_name(HWND hwnd) {
 
 }  // namespace
 
+bool input_waiting() {
+  State& s = state();
+  return !s.raw.empty() || (has_backend() && backend().input_waiting());
+}
+
 void take_input(int timeout_ms, const char* waiter) {
   if (!has_backend()) return;
+  auto& raw = state().raw;
+  if (backend().ending_requested()) {
+    // Asked to end: that goes first, and the input still waiting is never handled.
+    raw.clear();
+    InputEvent end;
+    end.kind = InputEvent::Kind::Hangup;
+    raw.push_back(std::move(end));
+    return;
+  }
+  // What is taken in ahead is bounded; the rest waits in the backend (and behind it, in the
+  // kernel) until the program catches up.
+  if (raw.size() >= kRawAhead) return;
+  if (timeout_ms != 0) present_if_due();  // about to wait: the screen shows what was done
   InputEvent ev;
   std::string who = waiter ? waiter : "";
-  auto& raw = state().raw;
   if (backend().poll(ev, timeout_ms, who)) {
     raw.push_back(std::move(ev));
-    while (backend().poll(ev, 0, who)) raw.push_back(std::move(ev));
+    while (raw.size() < kRawAhead && backend().poll(ev, 0, who)) raw.push_back(std::move(ev));
   }
 }
 
 bool retrieve(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   State& s = state();
   uint32_t t = now();
+  if (s.present_due && t - s.last_present >= State::kRefreshMs) present_if_due();
   if (s.release_pending && t >= s.release_due) {
     s.release_pending = false;
     s.held_vk = 0;
@@ -206,7 +228,9 @@ BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
 BOOL PeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!m) return FALSE;
   take_input(0, nullptr);
-  return retrieve(m, hwnd, first, last, flags & PM_REMOVE) ? TRUE : FALSE;
+  if (retrieve(m, hwnd, first, last, flags & PM_REMOVE)) return TRUE;
+  present_if_due();  // nothing more to do for now: the screen catches up
+  return FALSE;
 }
 
 BOOL TranslateMessage(const MSG* m) {

@@ -155,10 +155,14 @@ POINT caret_screen_pos(bool& visible) {
   return p;
 }
 
-void flush() {
+namespace {
+
+void present_now() {
   State& s = state();
-  if (s.in_flush || !has_backend()) return;
   s.in_flush = true;
+  s.present_due = false;
+  s.presented = true;
+  s.last_present = now();
   nc_paint_pending(desktop().self);
   compose(s.screen);
   Cursor cur;
@@ -171,6 +175,23 @@ void flush() {
   cur.blink = s.caret.blink;
   backend().present(s.screen, cur);
   s.in_flush = false;
+}
+
+}  // namespace
+
+void flush() {
+  State& s = state();
+  if (s.in_flush || !has_backend()) return;
+  if (s.presented && now() - s.last_present < State::kRefreshMs && input_waiting()) {
+    s.present_due = true;
+    return;
+  }
+  present_now();
+}
+
+void present_if_due() {
+  State& s = state();
+  if (s.present_due && !s.in_flush && has_backend()) present_now();
 }
 
 }  // namespace platform

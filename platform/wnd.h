@@ -132,6 +132,12 @@ struct State {
   int send_depth = 0;
   std::vector<COLORREF> sys_colors;
   bool in_flush = false;
+  // While input keeps coming the screen is shown at most once a refresh: a flush then only
+  // notes that one is due, and it is shown when the refresh has passed or the input runs dry.
+  static constexpr uint32_t kRefreshMs = 16;  // about 60 screens a second
+  bool present_due = false;
+  bool presented = false;
+  uint32_t last_present = 0;
   bool session_ending = false;
   std::list<std::string> pastes;  // texts of posted WM_PASTETEXT messages (never moved)
 };
@@ -157,7 +163,9 @@ bool visible_on_screen(const Wnd& w);  // this window and all its ancestors visi
 uint32_t now();
 
 // Painting.
-void flush();  // compose every window and show the result
+void flush();  // compose every window and show the result (or note it due, see State)
+void present_if_due();  // shows a flush that was put off, if any
+bool input_waiting();   // input has come that is not handled yet
 void compose(Screen& out);
 void paint_nonclient(Wnd& w);
 void invalidate_client(Wnd& w, const RECT* r);

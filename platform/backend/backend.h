@@ -130,6 +130,11 @@ class Backend {
     (void)argv, (void)dir;
     return -2;
   }
+  // Input has come that poll() has not handed on yet.
+  virtual bool input_waiting() { return false; }
+  // A signal asks the program to end (hang-up, terminate, interrupt): true once for each. It
+  // is asked between events, so that the request goes before any input still waiting.
+  virtual bool ending_requested() { return false; }
 };
 
 // The backend in use. The window system starts without one; a program or a test installs one

@@ -31,6 +31,7 @@ class HeadlessBackend : public Backend {
   std::optional<int> answer_message_box(std::string_view caption, std::string_view text,
                                         unsigned type) override;
   void message_box_answered(const MessageBoxRecord& box) override { message_boxes.push_back(box); }
+  bool input_waiting() override { return !script_.empty() && !script_.front().is_wait && !script_.front().is_mark; }
 
   // The script. Keys are named as the editor's key table names them ("Ctrl+Shift+Left",
   // "Gray +", "F10", "Alt+X", "Enter"); a plain character names itself ("a", "*").
@@ -42,8 +43,16 @@ class HeadlessBackend : public Backend {
   void click(int x, int y, uint8_t mods = 0);  // press and release of the left button
   void drag(int x0, int y0, int x1, int y1);  // press, moves cell by cell, release
   void wait(uint32_t ms);                      // the clock moves on by ms when reached
+  void spend(uint32_t ms) { clock_ += ms; }    // time the program takes, now
   void resize(int w, int h);
   void hangup();
+  // A signal to end, out of the script's order: it comes before the input still queued.
+  void signal_ending() { ending_signal_ = true; }
+  bool ending_requested() override {
+    const bool e = ending_signal_;
+    ending_signal_ = false;
+    return e;
+  }
   // When the script reaches this point, on_screen is called (kel --headless prints the screen).
   void screen_mark();
   std::function<void()> on_screen;
@@ -79,6 +88,7 @@ class HeadlessBackend : public Backend {
   uint32_t clock_ = 0;
   Screen shown_;
   Cursor cursor_;
+  bool ending_signal_ = false;
 };
 
 // Parses a key name into a key event; false for a name that is not a key.

@@ -138,6 +138,23 @@ TEST(TtyBackend, DeliversKeysSignalsAndFrames) {
   EXPECT_EQ(emu.bells, 1);
 }
 
+// A signal that comes while typed input is still held goes before it, so that a program busy
+// with a burst hears it between two events.
+TEST(TtyBackend, ASignalToEndGoesBeforeTheKeysStillHeld) {
+  Pty pty;
+  auto b = platform::make_tty_backend(pty.slave, pty.slave, caps());
+  pty.read_all();
+  pty.type(std::string(2000, 'a'));
+  EXPECT_EQ(next_event(*b), "A 'a'");
+  raise(SIGTERM);
+  EXPECT_TRUE(b->ending_requested());
+  EXPECT_FALSE(b->ending_requested()) << "once for each signal";
+  EXPECT_EQ(next_event(*b), "A 'a'") << "the keys are still there to be dropped or read";
+  raise(SIGINT);
+  EXPECT_EQ(next_event(*b), "hangup") << "poll() itself tells it before the next key";
+  EXPECT_TRUE(b->input_waiting());
+}
+
 TEST(TtyBackend, NoBackendWithoutATerminal) {
   int p[2];
   ASSERT_EQ(pipe(p), 0);

@@ -52,7 +52,10 @@ void write_all(int fd, const char* p, size_t n) {
   }
 }
 
+volatile sig_atomic_t g_signal_came = 0;
+
 void note(SignalNote n) {
+  g_signal_came = 1;
   const char c = static_cast<char>(n);
   if (g_owned.pipe_w >= 0) (void)!::write(g_owned.pipe_w, &c, 1);
 }
@@ -266,6 +269,12 @@ void Terminal::take_back() {
   if (g_owned.out_fd != out_fd_) return;
   hold_stderr(out_fd_);
   take_again();
+}
+
+bool Terminal::signal_came() {
+  if (!g_signal_came) return false;
+  g_signal_came = 0;
+  return true;
 }
 
 bool Terminal::size(int& width, int& height) const {

@@ -24,6 +24,9 @@ class Terminal {
 
   // Readable when a signal came; read SignalNote bytes from it.
   int signal_fd() const { return pipe_[0]; }
+  // A signal came since the last call: the pipe has notes to read. Costs no system call, so
+  // it can be asked between any two events.
+  static bool signal_came();
   // The terminal's size in cells; false when it does not say.
   bool size(int& width, int& height) const;
   // Gives the terminal back now (the destructor does it too; twice is harmless).

@@ -61,6 +61,8 @@ class TtyBackend final : public Backend {
     resized_ = true;  // the terminal may have changed size meanwhile
     return status;
   }
+  bool input_waiting() override;
+  bool ending_requested() override;
 
  private:
   void write_out(std::string_view bytes);
@@ -122,6 +124,20 @@ void TtyBackend::read_signals() {
   }
 }
 
+bool TtyBackend::input_waiting() {
+  if (decoder_.waiting()) return true;
+  if (gone_) return false;
+  pollfd p{in_fd_, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+bool TtyBackend::ending_requested() {
+  if (tty::Terminal::signal_came()) read_signals();
+  if (!ending_) return false;
+  ending_ = false;
+  return true;
+}
+
 void TtyBackend::read_input() {
   char buf[65536];
   const ssize_t n = ::read(in_fd_, buf, sizeof buf);
@@ -136,6 +152,7 @@ void TtyBackend::read_input() {
 bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
   const uint32_t start = now_ms();
   for (;;) {
+    if (tty::Terminal::signal_came()) read_signals();
     if (resized_) {
       resized_ = false;
       int w, h;
@@ -149,14 +166,20 @@ bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
       ev.height = height_;
       return true;
     }
+    if (ending_) {
+      // A signal goes before the input still held; the terminal's end comes after it. Told
+      // once for each signal, once for the terminal going: the program ends in its own time.
+      ending_ = false;
+      ev = InputEvent{};
+      ev.kind = InputEvent::Kind::Hangup;
+      return true;
+    }
     const uint32_t now = now_ms();
     const uint32_t delay = decoder_.in_paste() ? kPasteStall : static_cast<uint32_t>(caps_.esc_delay_ms);
     const bool idle = decoder_.waiting() && now - last_byte_ms_ >= delay;
     if (decoder_.next(ev, idle)) return true;
-    if (ending_ || (gone_ && !gone_told_)) {
-      // Once for each signal, once for the terminal going: the program ends in its own time.
-      ending_ = false;
-      gone_told_ = gone_;
+    if (gone_ && !gone_told_) {
+      gone_told_ = true;
       ev = InputEvent{};
       ev.kind = InputEvent::Kind::Hangup;
       return true;
@@ -169,6 +192,8 @@ bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
       const int left = due > now ? static_cast<int>(due - now) : 0;
       wait = wait < 0 ? left : std::min(wait, left);
     }
+    // More is read only once the decoder has nothing left to give: what is read ahead stays
+    // within one read, and the rest waits in the kernel.
     pollfd fds[2] = {{gone_ ? -1 : in_fd_, POLLIN, 0}, {terminal_.signal_fd(), POLLIN, 0}};
     const int r = ::poll(fds, 2, wait);
     if (r < 0 && errno != EINTR) gone_ = true;
