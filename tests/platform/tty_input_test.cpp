@@ -203,6 +203,41 @@ TEST(TtyInput, NoiseIsDropped) {
   });
 }
 
+// Terminal strings (OSC, DCS, APC, PM, SOS) are read whole and dropped, whatever ends them;
+// their introducer alone is still the key with Alt.
+TEST(TtyInput, TerminalStringsAreDropped) {
+  check({
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\a", {"A 'a'"}},
+      {"\x1b]0;title\x07" "b", {"B 'b'"}},
+      {"\x1bP1$r0m\x1b\\c", {"C 'c'"}},
+      {"\x1b_Gi=1;OK\x1b\\d", {"D 'd'"}},
+      {"\x1b^private\x1b\\e", {"E 'e'"}},
+      {"\x1bXsos\x1b\\f", {"F 'f'"}},
+      {"\x1b]52;c;abc\x1b[A", {"Up"}},  // an ESC that is not ST ends it and counts again
+      {"\x1b]2;x\x18g", {"G 'g'"}},     // CAN ends it
+      {"\x1b]2;\r\x7f\x03\x1b\\", {}},
+      {"\x1b]", {"Alt+] ']'"}},
+      {"\x1bP", {"Alt+Shift+P 'P'"}},
+      {"\x1b]8;;never ended", {}},      // nothing more came: it ends, nothing is typed
+  });
+}
+
+TEST(TtyInput, AnEndlessTerminalStringEndsAtItsLimit) {
+  platform::tty::Decoder d;
+  platform::InputEvent ev;
+  d.feed("\x1b]");
+  EXPECT_FALSE(d.next(ev, false));
+  for (size_t sent = 0; sent <= platform::tty::Decoder::kStringLimit; sent += 4096) {
+    d.feed(std::string(4096, 'x'));
+    EXPECT_FALSE(d.next(ev, false) && describe(ev) != "X 'x'") << describe(ev);
+    EXPECT_LE(d.held(), 4096u) << "a string is dropped as it comes, not kept";
+  }
+  EXPECT_FALSE(d.in_string());
+  d.feed("y");
+  while (d.next(ev, false) && describe(ev) == "X 'x'") {}
+  EXPECT_EQ(describe(ev), "Y 'y'") << "past the limit, input is input again";
+}
+
 TEST(TtyInput, ByteByByte) {
   const std::string bytes = "a\x1b[1;5A\x1b[<0;3;4M\x1b[200~p\x1b[201~\x1b[57411u\xe4\xb8\xad";
   std::vector<std::string> pieces;

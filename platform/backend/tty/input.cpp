@@ -12,7 +12,9 @@
 
 // What a byte at the start of the input means, tried in this order:
 //   inside a paste       everything up to CSI 201~ is the pasted text
+//   inside a string      dropped up to ST (ESC \) or BEL; CAN, SUB or another ESC end it too
 //   ESC alone            Esc, once the delay has passed; else wait
+//   ESC ] P _ ^ X        a terminal string (OSC, DCS, APC, PM, SOS); alone, that key with Alt
 //   ESC [                CSI, by its final byte:
 //                          < … M/m  SGR mouse          M + 3 bytes  X10 mouse
 //                          27;m;c ~ modifyOtherKeys    c;m u        kitty keys
@@ -75,6 +77,7 @@ bool Decoder::next(InputEvent& ev, bool idle) {
       if (!ev.text.empty()) return true;
       continue;
     }
+    if (string_ && !string_body(idle)) return false;
     while (skipping_ && pos_ < buf_.size()) {
       const auto b = static_cast<unsigned char>(buf_[pos_]);
       if (b < 0x20 || b > 0x7E) {
@@ -105,6 +108,15 @@ Decoder::Result Decoder::escape(std::string_view in, bool idle, InputEvent& ev) 
   }
   if (in[1] == '[') return csi(in, idle, ev);
   if (in[1] == 'O') return ss3(in, idle, ev);
+  if (in[1] == ']' || in[1] == 'P' || in[1] == '_' || in[1] == '^' || in[1] == 'X') {
+    // A terminal string comes with its body; the key with Alt comes alone.
+    if (in.size() == 2 && !idle) return {Step::NeedMore};
+    if (in.size() > 2) {
+      string_ = true;
+      string_len_ = 0;
+      return {Step::Skip, 2};
+    }
+  }
   // ESC before a key: that key with Alt. Before another ESC only when a sequence follows it
   // (rxvt's Alt+arrows); ESC ESC alone is Esc pressed twice.
   const std::string_view rest = in.substr(1);
@@ -269,6 +281,27 @@ bool Decoder::paste_body(bool idle, InputEvent& ev) {
   if (!idle) return false;
   end_paste(ev);
   return true;
+}
+
+// Drops the string's bytes as they come; true once it has ended.
+bool Decoder::string_body(bool idle) {
+  while (pos_ < buf_.size()) {
+    const char b = buf_[pos_];
+    if (b == '\x1b') {
+      if (pos_ + 1 == buf_.size() && !idle) return false;  // ST may be cut in two
+      // ST ends it; ESC before anything else ends it too and is read again.
+      if (pos_ + 1 < buf_.size() && buf_[pos_ + 1] == '\\') pos_ += 2;
+      string_ = false;
+      return true;
+    }
+    ++pos_;
+    if (b == '\a' || b == '\x18' || b == '\x1a' || ++string_len_ > kStringLimit) {
+      string_ = false;
+      return true;
+    }
+  }
+  if (idle) string_ = false;  // its end never came: what follows is input again
+  return !string_;
 }
 
 void Decoder::end_paste(InputEvent& ev) {

@@ -16,6 +16,9 @@ class Decoder {
  public:
   // A paste is kept up to this size; the rest of it is read and dropped.
   static constexpr size_t kPasteLimit = size_t{64} << 20;
+  // A terminal string (OSC, DCS, APC, PM, SOS) is dropped; past this many bytes without its
+  // end it is taken as ended, and what follows is input again.
+  static constexpr size_t kStringLimit = size_t{64} << 10;
 
   explicit Decoder(size_t paste_limit = kPasteLimit) : paste_limit_(paste_limit) {}
 
@@ -26,9 +29,13 @@ class Decoder {
   // nothing (more) can be decoded yet.
   bool next(InputEvent& ev, bool idle = false);
 
-  // Bytes are held that need more to be decoded (or a paste is under way).
-  bool waiting() const { return paste_ || pos_ < buf_.size(); }
+  // Bytes are held that need more to be decoded (or a paste or terminal string is under way).
+  bool waiting() const { return paste_ || string_ || pos_ < buf_.size(); }
   bool in_paste() const { return paste_; }
+  // Inside a terminal string, whose end (like a paste's) may be slow to come.
+  bool in_string() const { return string_; }
+  // What the decoder holds: bytes not decoded yet, and the paste taken in so far.
+  size_t held() const { return buf_.size() - pos_ + paste_text_.size(); }
 
  private:
   enum class Step { Event, NeedMore, Skip };
@@ -44,6 +51,7 @@ class Decoder {
   Result ss3(std::string_view in, bool idle, InputEvent& ev);
   Result text(std::string_view in, bool idle, InputEvent& ev);
   bool paste_body(bool idle, InputEvent& ev);
+  bool string_body(bool idle);
   void end_paste(InputEvent& ev);
 
   size_t paste_limit_;
@@ -51,6 +59,8 @@ class Decoder {
   size_t pos_ = 0;  // bytes of buf_ already decoded
   bool skipping_ = false;  // dropping the rest of an overlong sequence
   bool paste_ = false;
+  bool string_ = false;  // inside a terminal string, which is dropped
+  size_t string_len_ = 0;
   bool paste_cut_ = false;
   std::string paste_text_;
 };

@@ -175,7 +175,7 @@ bool TtyBackend::poll(InputEvent& ev, int timeout_ms, std::string_view) {
       return true;
     }
     const uint32_t now = now_ms();
-    const uint32_t delay = decoder_.in_paste() ? kPasteStall : static_cast<uint32_t>(caps_.esc_delay_ms);
+    const uint32_t delay = decoder_.in_paste() || decoder_.in_string() ? kPasteStall : static_cast<uint32_t>(caps_.esc_delay_ms);
     const bool idle = decoder_.waiting() && now - last_byte_ms_ >= delay;
     if (decoder_.next(ev, idle)) return true;
     if (gone_ && !gone_told_) {
