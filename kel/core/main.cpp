@@ -24,7 +24,8 @@ const char USAGE[] =
     "usage: kel [FILE...]\n"
     "       kel --headless [--size COLSxROWS] [--keys SCRIPT | --keys-file FILE] [--listen] [FILE...]\n"
     "In a key script text types itself and keys or actions go in angle brackets: <Ctrl+S>,\n"
-    "<Enter>, <wait 1000>, <screen>; << is a literal <. --listen takes one hand-off from\n"
+    "<Enter>, <wait 1000>, <screen>; << is a literal <, and \\> is a > inside brackets\n"
+    "(<Alt+\\>>). --listen takes one hand-off from\n"
     "another copy after the script.\n";
 
 struct OPTIONS {
@@ -63,7 +64,7 @@ int PARSE(int argc, char** argv, OPTIONS& o) {
     } else if (a == "--size") {
       char x = 0, extra = 0;
       if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &o.cols, &x, &o.rows, &extra) != 3 || x != 'x' ||
-          o.cols < 1 || o.rows < 1 || o.cols > 1000 || o.rows > 1000)
+          o.cols < 1 || o.rows < 1 || o.cols > platform::kMaxScreenSide || o.rows > platform::kMaxScreenSide)
         return USAGE_ERROR("--size wants COLSxROWS");
     } else if (a == "--keys") {
       if (!value(o.script)) return USAGE_ERROR("--keys wants a script");

@@ -23,13 +23,19 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The largest screen side in cells: a terminal that reports more is taken at this size.
+constexpr int kMaxScreenSide = 1000;
+inline int clamp_screen_side(int v) { return v < 1 ? 1 : v > kMaxScreenSide ? kMaxScreenSide : v; }
+
 struct Screen {
   int width = 0, height = 0;
   std::vector<Cell> cells;  // row-major
+  // When the cells cannot be had (std::bad_alloc), the screen stays as it was.
   void resize(int w, int h) {
+    std::vector<Cell> fresh(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
+    cells.swap(fresh);
     width = w;
     height = h;
-    cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
   }
   Cell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
   const Cell& at(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }

@@ -10,7 +10,9 @@ namespace platform {
 
 void reset_window_system();
 
-HeadlessBackend::HeadlessBackend(int w, int h) : width_(w), height_(h) { shown_.resize(w, h); }
+HeadlessBackend::HeadlessBackend(int w, int h) : width_(clamp_screen_side(w)), height_(clamp_screen_side(h)) {
+  shown_.resize(width_, height_);
+}
 
 void HeadlessBackend::present(const Screen& screen, const Cursor& cursor) {
   shown_ = screen;
@@ -152,8 +154,8 @@ void HeadlessBackend::screen_mark() {
 void HeadlessBackend::resize(int w, int h) {
   Step s;
   s.ev.kind = InputEvent::Kind::Resize;
-  s.ev.width = w;
-  s.ev.height = h;
+  s.ev.width = clamp_screen_side(w);
+  s.ev.height = clamp_screen_side(h);
   script_.push_back(std::move(s));
 }
 

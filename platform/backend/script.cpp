@@ -95,13 +95,22 @@ bool load_script(HeadlessBackend& hb, const std::string& s, std::string& error) 
       ++i;
       continue;
     }
-    size_t end = s.find('>', i + 2);  // "<>>" names the > key
-    if (end == std::string::npos) {
+    // "<>>" names the > key; inside a step "\>" is a > that does not end it ("<Alt+\>>").
+    std::string step;
+    size_t end = i + 1;
+    for (; end < s.size() && (s[end] != '>' || end == i + 1); ++end) {
+      if (s[end] == '\\' && end + 1 < s.size() && s[end + 1] == '>') {
+        step += s[++end];
+        continue;
+      }
+      if (s[end] == '\\' && end + 1 < s.size()) step += s[end++];  // "\\" stays for the step
+      step += s[end];
+    }
+    if (end >= s.size()) {
       error = "no closing > for the step at offset " + std::to_string(i);
       return false;
     }
     flush_text();
-    std::string step = s.substr(i + 1, end - i - 1);
     if (!action(hb, step)) {
       error = "not a key or action: <" + step + ">";
       return false;

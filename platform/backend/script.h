@@ -1,5 +1,6 @@
 // Key scripts for the headless backend. Text stands for itself (a line break is Enter); a key or
-// an action goes in angle brackets, and `<<` is a literal `<`:
+// an action goes in angle brackets, and `<<` is a literal `<`; inside brackets `\>` is a `>`
+// that does not end the step (`<Alt+\>>`, `<Ctrl+Shift+\>>`), and `<>>` is the > key:
 //   <Ctrl+S> <Gray +> <Enter>   a key as the editor's key table names it
 //   <wait 10000>                the clock moves on by that many milliseconds
 //   <screen>                    the screen is printed at this point

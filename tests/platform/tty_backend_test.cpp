@@ -155,6 +155,22 @@ TEST(TtyBackend, ASignalToEndGoesBeforeTheKeysStillHeld) {
   EXPECT_TRUE(b->input_waiting());
 }
 
+// A terminal that reports a size no screen can have is taken at the largest one.
+TEST(TtyBackend, AHugeSizeIsTakenAtTheLargestScreen) {
+  Pty pty;
+  winsize ws{};
+  ws.ws_col = ws.ws_row = 65535;
+  ioctl(pty.master, TIOCSWINSZ, &ws);
+  auto b = platform::make_tty_backend(pty.slave, pty.slave, caps());
+  EXPECT_EQ(b->width(), platform::kMaxScreenSide);
+  EXPECT_EQ(b->height(), platform::kMaxScreenSide);
+  ws.ws_col = 65535;
+  ws.ws_row = 40;
+  ioctl(pty.master, TIOCSWINSZ, &ws);
+  raise(SIGWINCH);
+  EXPECT_EQ(next_event(*b), "resize 1000x40");
+}
+
 TEST(TtyBackend, NoBackendWithoutATerminal) {
   int p[2];
   ASSERT_EQ(pipe(p), 0);

@@ -1,5 +1,7 @@
 #include "platform/backend/tty/terminal.h"
 
+#include "platform/backend/backend.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -280,8 +282,8 @@ bool Terminal::signal_came() {
 bool Terminal::size(int& width, int& height) const {
   winsize ws {};
   if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-  width = ws.ws_col;
-  height = ws.ws_row;
+  width = platform::clamp_screen_side(ws.ws_col);
+  height = platform::clamp_screen_side(ws.ws_row);
   return true;
 }
 

@@ -27,7 +27,7 @@ class Terminal {
   // A signal came since the last call: the pipe has notes to read. Costs no system call, so
   // it can be asked between any two events.
   static bool signal_came();
-  // The terminal's size in cells; false when it does not say.
+  // The terminal's size in cells, at most kMaxScreenSide each way; false when it does not say.
   bool size(int& width, int& height) const;
   // Gives the terminal back now (the destructor does it too; twice is harmless).
   void restore();
