@@ -10,19 +10,31 @@
 
 namespace {
 
+// While a group is undone, the last line whose number is right: every record changes the text
+// only behind the line it stands on, so the lines up to it keep theirs, and those after it are
+// numbered again only as far as a walk needs them, once the buffer is renumbered at the end.
+// Renumbering the buffer after each record made a group of n records cost n times the buffer.
+LINE* NUMBERED = nullptr;
+
 // The line numbered n, or the last line when the buffer is shorter. The records of a group lie
-// close together, so the walk starts from the cursor line unless the first line is nearer.
+// close together, so the walk starts from the last line changed unless the first is nearer.
 LINE* LINEAT(uint32_t n) {
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
-  LINE* lp = CURWP->dotp;
+  LINE* lp = NUMBERED;
   if (n < lp->number / 2) lp = CURBP->firstp;
-  while (lp->number < n && lp->nextp) lp = lp->nextp;
+  while (lp->number < n && lp->nextp) {
+    if (lp == NUMBERED) {
+      lp->nextp->number = lp->number + 1;
+      NUMBERED = lp->nextp;
+    }
+    lp = lp->nextp;
+  }
   while (lp->number > n && lp->prevp) lp = lp->prevp;
   return lp;
 }
 
 void TO_POSITION(uint32_t line, uint32_t offset) {
   LINE* lp = LINEAT(line);
+  NUMBERED = lp;  // what the record changes next lies behind it
   if (lp != CURWP->dotp) CURWP->flags |= WFREFRAME;
   CURWP->dotp = lp;
   CURWP->doto = std::min(offset, lp->used);
@@ -46,11 +58,6 @@ int RESTORE_CHARACTER(const UNDORECORD* r) {
   return ok;
 }
 
-int JOIN_BACK() {
-  int ok = DELETECR();
-  RENUMBER();
-  return ok;
-}
 
 // Carries out the inverse of the record; 0 when a primitive refused it.
 int INVERSE(const UNDORECORD* r) {
@@ -81,28 +88,23 @@ int INVERSE(const UNDORECORD* r) {
       else
         TO_CURSOR(r);
       int ok = INSERT_UNDOTEXT(r->text);
-      RENUMBER();
       TO_CURSOR(r);
       CURWP->flags |= WFHARD;
       return ok;
     }
-    case 6: {
+    case 6:
       TO_CURSOR(r);
-      int ok = DELETECR() && LDELETE(r->count);
-      RENUMBER();
-      return ok;
-    }
+      return DELETECR() && LDELETE(r->count);
     case 7: {
       TO_CURSOR(r);
       int ok = INSERTCR();
-      RENUMBER();
       TO_CURSOR(r);
       return ok;
     }
     case 9:
     case 12:
       TO_CURSOR(r);
-      return JOIN_BACK();
+      return DELETECR();
     case 10:
       TO_CURSOR(r);
       CURWP->flags |= WFLINE;
@@ -110,9 +112,6 @@ int INVERSE(const UNDORECORD* r) {
     case 11: {
       TO_CURSOR(r);
       int ok = LDELETE(r->count) && INSERT_UNDOTEXT(r->text);
-      // Replacements seldom break or join lines: numbering the whole buffer for each of a
-      // replace-all's records would make one Undo quadratic.
-      if (CURWP->flags & WFRENUMBER) RENUMBER();
       CURWP->flags |= WFHARD;
       return ok;
     }
@@ -170,6 +169,8 @@ void UNDO() {
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   uint16_t before = bp->nchanges;
   bool changed = false;
+  if (CURWP->flags & WFRENUMBER) RENUMBER();
+  NUMBERED = CURWP->dotp;
   while (bp->undotailp && bp->undotailp->stamp == stamp) {
     UNDORECORD* r = TAKE_NEWEST(bp);
     int ok = INVERSE(r);
@@ -183,6 +184,8 @@ void UNDO() {
       break;
     }
   }
+  NUMBERED = nullptr;
+  if (CURWP->flags & WFRENUMBER) RENUMBER();
   // A whole undo counts as one change.
   bp->nchanges = static_cast<uint16_t>(before + (changed ? 1 : 0));
   SetCursor(previous);

@@ -50,5 +50,30 @@ TEST_P(Undo, TakesBackEveryKey) {
 
 INSTANTIATE_TEST_SUITE_P(Typing, Undo, ::testing::ValuesIn(kCases), CASENAME<Case>);
 
+// A long paragraph between others, refilled and undone in one step: the text comes back as it
+// was, every line with its right number, and the cursor where the refill began.
+TEST_F(TypingTest, UndoOfALongRefillGivesBackTextAndLineNumbers) {
+  for (int lines : {2, 300, 3000}) {
+    std::string para;
+    for (int i = 0; i < lines; ++i) para += "w" + std::to_string(i) + (i % 3 ? " x" : " yy zz") + "\n";
+    const std::string before = "head\n\n" + para + "\nbetween\n\n|" + para + "tail";
+    auto m = MAKE(before, "wrap rm=30");
+    m->bp->cmdstamp = 1;
+    ASSERT_EQ(WRAP_PARA(), 1);
+    ASSERT_NE(m->TEXT(), before);
+    ++m->bp->cmdstamp;
+    UNDO();
+    EXPECT_TRUE(m->TEXT() == before) << lines << " lines: the text differs after the undo";
+    uint32_t n = 0;
+    for (LINE* lp = m->bp->firstp; lp; lp = lp->nextp, ++n)
+      if (lp->number != n) {
+        ADD_FAILURE() << lines << ": line " << n << " numbered " << lp->number;
+        break;
+      }
+    EXPECT_EQ(m->bp->nlines, n) << lines;
+    EXPECT_EQ(CURWP->dotp->number, static_cast<uint32_t>(lines + 5)) << lines;
+  }
+}
+
 }  // namespace
 }  // namespace model_test
