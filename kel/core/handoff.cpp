@@ -2,6 +2,8 @@
 // directory of the user's, mode 0700) with mode 0600; a copy trusts a socket only when it is
 // the user's own and talks only to a peer of the same user (SO_PEERCRED). A socket left by a
 // copy that died is removed and taken over. A lock file serialises copies that start together.
+// The first copy reads its connections without blocking: a message gathers across the turns
+// of the main loop, and a sender that stalls or sends too much is dropped.
 #include "kel/core/handoff.h"
 
 #include <fcntl.h>
@@ -12,9 +14,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <deque>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <list>
 
 #include "kel/core/init.h"
 #include "kel/screen/display.h"
@@ -23,11 +28,12 @@
 namespace {
 
 constexpr char MAGIC[4] = {'K', 'E', 'L', 1};
-constexpr uint32_t NMAXMESSAGE = 16u << 20;  // bytes of one hand-off
+constexpr uint32_t NMAXMESSAGE = 1u << 20;  // bytes of one hand-off
 constexpr uint32_t NMAXNAMES = 1u << 16;
 constexpr char ACCEPTED = 'K';
-constexpr int NREADMS = 2000;   // how long the first copy waits for a message to arrive whole
-constexpr int NREPLYMS = 10000;  // how long the second copy waits to hear it was taken
+constexpr uint32_t NSTALLMS = 2000;  // a sender silent this long is dropped
+constexpr int NREPLYMS = 10000;      // how long the second copy waits to hear it was taken
+constexpr size_t NMAXCONNS = 16;     // senders heard at once
 
 int LISTENFD = -1;
 ino_t LISTENINO = 0;
@@ -222,20 +228,76 @@ HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error) {
   return BIND(sock, addr, error) ? HANDOFF_FIRST : HANDOFF_ALONE;
 }
 
-// Reads one hand-off from a connection and acknowledges it; false for a peer of another user
-// or a message that is malformed, too large or too slow.
-bool RECEIVE(int fd, HANDOFF& h) {
-  if (!PEER_IS_USER(fd)) return false;
-  char head[8];
-  if (!READ_ALL(fd, head, sizeof head, NREADMS) || std::memcmp(head, MAGIC, 4) != 0) return false;
-  std::string bytes(head, sizeof head);
+// A sender being heard: what it has sent so far, and when it last sent anything.
+struct CONNECTION {
+  int fd = -1;
+  std::string bytes;
+  uint32_t heard = 0;
+};
+std::list<CONNECTION> CONNECTIONS;
+
+void DROP(std::list<CONNECTION>::iterator& it) {
+  ::close(it->fd);
+  it = CONNECTIONS.erase(it);
+}
+
+// Reads what the sender has for us without waiting. 1: a whole hand-off, acknowledged, in h;
+// 0: more to come; -1: the sender is to be dropped (it went, sent too much or a bad message).
+int GATHER(CONNECTION& c, HANDOFF& h, uint32_t now) {
+  char buf[65536];
+  for (;;) {
+    ssize_t r = ::read(c.fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (r <= 0) return -1;
+    c.bytes.append(buf, static_cast<size_t>(r));
+    c.heard = now;
+    if (c.bytes.size() > 8 + size_t{NMAXMESSAGE}) return -1;
+  }
+  if (c.bytes.size() < 8) return 0;
   size_t at = 4;
   uint32_t len = 0;
-  GET32(bytes, at, len);
-  if (len > NMAXMESSAGE) return false;
-  bytes.resize(sizeof head + len);
-  if (!READ_ALL(fd, bytes.data() + sizeof head, len, NREADMS) || !HANDOFF_DECODE(bytes, h)) return false;
-  return WRITE_ALL(fd, &ACCEPTED, 1);
+  GET32(c.bytes, at, len);
+  if (std::memcmp(c.bytes.data(), MAGIC, 4) != 0 || len > NMAXMESSAGE || c.bytes.size() > 8 + size_t{len}) return -1;
+  if (c.bytes.size() < 8 + size_t{len}) return 0;
+  if (!HANDOFF_DECODE(c.bytes, h) || ::send(c.fd, &ACCEPTED, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return -1;
+  return 1;
+}
+
+// Takes the senders waiting to be heard, of the user's own only.
+void ACCEPT_ALL(uint32_t now) {
+  for (;;) {
+    int fd = ::accept4(LISTENFD, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (!PEER_IS_USER(fd) || CONNECTIONS.size() >= NMAXCONNS) {
+      ::close(fd);
+      continue;
+    }
+    CONNECTIONS.push_back({fd, {}, now});
+  }
+}
+
+// Hears every sender once; true when a hand-off was taken.
+bool HEAR(uint32_t now) {
+  ACCEPT_ALL(now);
+  bool taken = false;
+  for (auto it = CONNECTIONS.begin(); it != CONNECTIONS.end();) {
+    HANDOFF h;
+    const int got = GATHER(*it, h, now);
+    if (got == 0 && now - it->heard < NSTALLMS) {
+      ++it;
+      continue;
+    }
+    if (got > 0) {
+      WAITING.push_back(std::move(h));
+      taken = true;
+    }
+    DROP(it);
+  }
+  return taken;
 }
 
 void OPEN_HANDED(HANDOFF& h) {
@@ -253,6 +315,12 @@ void OPEN_HANDED(HANDOFF& h) {
 }
 
 void WATCH_TICK(HWND, UINT, UINT, DWORD) { HANDOFF_ACCEPT(0); }
+
+uint32_t MONOTONIC_MS() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 }  // namespace
 
@@ -313,14 +381,17 @@ bool HANDOFF_ACCEPT(int timeout_ms) {
   // Taken and acknowledged at once, so that the second copy can end; opened when the editor
   // can: not while a modal dialog or message box holds the frame, and one at a time, as
   // opening files may show a message box whose loop runs the timer again.
-  bool taken = false;
-  if (timeout_ms <= 0 || READY(LISTENFD, POLLIN, timeout_ms)) {
-    FD conn(::accept4(LISTENFD, nullptr, nullptr, SOCK_CLOEXEC));
-    HANDOFF h;
-    if (conn.fd >= 0 && RECEIVE(conn.fd, h)) {
-      WAITING.push_back(std::move(h));
-      taken = true;
-    }
+  bool taken = HEAR(GetTickCount());
+  // Asked to wait (a run that listens for one hand-off): in real time, hearing what comes. A
+  // sender's silence is told by the editor's own clock, as in the main loop.
+  for (uint32_t start = MONOTONIC_MS(); !taken && timeout_ms > 0;) {
+    const uint32_t spent = MONOTONIC_MS() - start;
+    if (spent >= static_cast<uint32_t>(timeout_ms)) break;
+    std::vector<pollfd> fds{{LISTENFD, POLLIN, 0}};
+    for (const CONNECTION& c : CONNECTIONS) fds.push_back({c.fd, POLLIN, 0});
+    const int left = std::min<int>(timeout_ms - static_cast<int>(spent), static_cast<int>(NSTALLMS));
+    if (::poll(fds.data(), fds.size(), left) < 0 && errno != EINTR) break;
+    taken = HEAR(GetTickCount());
   }
   while (!BUSY && !WAITING.empty() && HWNDFRAME && IsWindowEnabled(HWNDFRAME)) {
     HANDOFF h = std::move(WAITING.front());
@@ -333,6 +404,7 @@ bool HANDOFF_ACCEPT(int timeout_ms) {
 }
 
 void HANDOFF_CLOSE() {
+  for (auto it = CONNECTIONS.begin(); it != CONNECTIONS.end();) DROP(it);
   if (LISTENFD < 0) return;
   ::close(LISTENFD);
   LISTENFD = -1;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <exception>
 #include <ctime>
 
 #include "kel/core/init.h"
@@ -51,15 +52,37 @@ int CAN_WRITE(const std::string& path) {
   return 1;
 }
 
-void FILE_NOT_FOUND(const std::string& path) {
-  MessageBox(HWNDFRAME, format("Unable to open %s", path.c_str()).c_str(), SZAPPNAME,
-             MB_OK | MB_ICONEXCLAMATION);
+namespace {
+
+std::vector<std::string>* GATHERED = nullptr;  // the reports of the gathering that lives
+
+void REPORT(const std::string& text) {
+  if (GATHERED)
+    GATHERED->push_back(text);
+  else
+    MessageBox(HWNDFRAME, text.c_str(), SZAPPNAME, MB_OK | MB_ICONEXCLAMATION);
 }
+
+}  // namespace
+
+void FILE_NOT_FOUND(const std::string& path) { REPORT(format("Unable to open %s", path.c_str())); }
 
 void REPORT_OPEN_ERROR(const std::string& path, int err) {
   if (err != EBUSY) return FILE_NOT_FOUND(path);
-  MessageBox(HWNDFRAME, format("%s is locked by another copy of the editor.", path.c_str()).c_str(),
-             SZAPPNAME, MB_OK | MB_ICONEXCLAMATION);
+  REPORT(format("%s is locked by another copy of the editor.", path.c_str()));
+}
+
+GATHERED_REPORTS::GATHERED_REPORTS() : outermost_(GATHERED == nullptr) {
+  if (outermost_) GATHERED = &reports_;
+}
+
+GATHERED_REPORTS::~GATHERED_REPORTS() {
+  if (!outermost_) return;
+  GATHERED = nullptr;
+  if (std::uncaught_exceptions()) return;  // no box while the program unwinds
+  std::string text;
+  for (const std::string& r : reports_) text += (text.empty() ? "" : "\n") + r;
+  if (!text.empty()) REPORT(text);
 }
 
 std::string GET_FILESTAMP(const std::string& path) {

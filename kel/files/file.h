@@ -1,6 +1,7 @@
 // File-name helpers and the reports of files that cannot be opened.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "kel/kel.h"
 
@@ -21,6 +22,18 @@ int CAN_WRITE(const std::string& path);  // 1 when the file may be opened for wr
 // box owned by the frame.
 void FILE_NOT_FOUND(const std::string& path);
 void REPORT_OPEN_ERROR(const std::string& path, int err);
+// While a gathering lives, those reports are kept instead of shown; at its end they are shown
+// in one box that lists them (files handed over by another copy, of which many may be gone).
+struct GATHERED_REPORTS {
+  GATHERED_REPORTS();
+  ~GATHERED_REPORTS();
+  GATHERED_REPORTS(const GATHERED_REPORTS&) = delete;
+  GATHERED_REPORTS& operator=(const GATHERED_REPORTS&) = delete;
+
+ private:
+  std::vector<std::string> reports_;
+  bool outermost_ = false;  // a gathering inside another leaves its reports to that one
+};
 
 // "size mm-dd-yy h:mmam" of a file, or an empty text when there is no such file.
 std::string GET_FILESTAMP(const std::string& path);

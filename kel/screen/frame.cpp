@@ -9,6 +9,7 @@
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/files/autosave.h"
+#include "kel/files/file.h"
 #include "kel/files/session.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
@@ -167,7 +168,10 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       INITIALIZEMENU(static_cast<HMENU>(wParam));
       return 0;
     case WM_USER:
-      if (wParam == WPARAM_HANDOFF && lParam) BOOT(reinterpret_cast<const HANDOFF*>(lParam)->names);
+      if (wParam == WPARAM_HANDOFF && lParam) {
+        GATHERED_REPORTS one_box;
+        BOOT(reinterpret_cast<const HANDOFF*>(lParam)->names);
+      }
       return 0;
     case WM_CENTERALL:
       CENTER_ALL();
