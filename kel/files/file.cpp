@@ -32,7 +32,7 @@ void ADDEXT(std::string& name, const std::string& ext) {
 
 int OPEN_ERROR(const std::string& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (::stat(system_path(path).c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   // Devices and pipes are no files to edit: reading one may never end.
   if (!S_ISREG(st.st_mode)) return EINVAL;
@@ -87,7 +87,7 @@ GATHERED_REPORTS::~GATHERED_REPORTS() {
 
 std::string GET_FILESTAMP(const std::string& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::stat(system_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   std::string stamp = STAMP_TEXT(st.st_mtim.tv_sec);
   if (stamp.empty()) return {};
   return format("%lu %s", static_cast<unsigned long>(st.st_size), stamp.c_str());

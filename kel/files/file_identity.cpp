@@ -32,20 +32,20 @@ FILEID FILE_IDENTITY(const std::string& path, int fd) {
   FILEID id;
   id.known = true;
   struct stat st{};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) id.link = READ_LINK(path, id.linkto);
-  if (fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(path.c_str(), &st) == 0) SET_IDENTITY(id, st);
+  if (::lstat(system_path(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) id.link = READ_LINK(path, id.linkto);
+  if (fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(system_path(path).c_str(), &st) == 0) SET_IDENTITY(id, st);
   return id;
 }
 
 FILECHANGE COMPARE_FILE(const FILEID& was, const std::string& path) {
   if (!was.known) return FILE_SAME;
   struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return was.exists ? FILE_GONE : FILE_SAME;
+  if (::lstat(system_path(path).c_str(), &st) != 0) return was.exists ? FILE_GONE : FILE_SAME;
   if (S_ISLNK(st.st_mode)) {
     std::string to;
     // Only the link the file was read through is followed, and only while it says the same.
     if (!was.link || !READ_LINK(path, to) || to != was.linkto) return FILE_REPLACED;
-    if (::stat(path.c_str(), &st) != 0) return was.exists ? FILE_GONE : FILE_SAME;
+    if (::stat(system_path(path).c_str(), &st) != 0) return was.exists ? FILE_GONE : FILE_SAME;
   } else if (was.link) {
     return FILE_REPLACED;
   }

@@ -121,7 +121,7 @@ int open_flags(int access) {
 HFILE open_path(const std::string& path, int access, UINT share, bool create, int* err) {
   if (create && access == READ) access = READ_WRITE;
   int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
-  UniqueFd fd(::open(path.c_str(), flags, 0666));
+  UniqueFd fd(::open(system_path(path).c_str(), flags, 0666));
   struct stat st{};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
     *err = errno;
@@ -150,7 +150,7 @@ HFILE open_path(const std::string& path, int access, UINT share, bool create, in
 
 // A file someone holds locked is not deleted behind their back.
 bool locked_elsewhere(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  UniqueFd fd(::open(system_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st{};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return !take_lock(fd.get(), LOCK_EX);
@@ -158,7 +158,7 @@ bool locked_elsewhere(const std::string& path) {
 
 bool is_file(const std::string& path) {
   struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::stat(system_path(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // A bare name is looked for in the current directory, beside the program, then along $PATH.
@@ -287,7 +287,7 @@ HFILE OpenFile(const char* name, OFSTRUCT* of, UINT style) {
       of->szPathName = found;
     } else {
       struct stat st{};
-      if (::stat(path.c_str(), &st) != 0) return fail(errno);
+      if (::stat(system_path(path).c_str(), &st) != 0) return fail(errno);
       if (S_ISDIR(st.st_mode)) return fail(EISDIR);
     }
     return table().fresh();

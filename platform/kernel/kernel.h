@@ -47,6 +47,9 @@ HFILE OpenFile(const char* name, OFSTRUCT* of, UINT style);
 // Paths.
 std::string full_path(const std::string& name);  // absolute and lexically normalised
 std::string current_directory();
+// The name to give the system for a full path: one too long for it (PATH_MAX) that lies under
+// the working directory goes as the name relative to that, so that files deep down open.
+std::string system_path(const std::string& path);
 bool change_directory(const std::string& dir);
 bool wildcard_match(const std::string& pattern, const std::string& name);  // "*.*" is all
 bool has_extension(const std::string& path);  // looks at the last name only

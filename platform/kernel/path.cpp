@@ -2,6 +2,7 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -23,6 +24,15 @@ std::string current_directory() {
   if (ec || dir.empty() || dir[0] != '/') return last_cwd;
   last_cwd = dir;
   return dir;
+}
+
+std::string system_path(const std::string& path) {
+  if (path.size() < PATH_MAX || path.empty() || path[0] != '/') return path;
+  const std::string cwd = current_directory();
+  if (cwd.size() > 1 && path.size() > cwd.size() + 1 && path.compare(0, cwd.size(), cwd) == 0 &&
+      path[cwd.size()] == '/')
+    return path.substr(cwd.size() + 1);
+  return path;
 }
 
 bool change_directory(const std::string& dir) {
