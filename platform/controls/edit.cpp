@@ -36,15 +36,54 @@ int width_between(const Edit& e, size_t a, size_t b) {
   return cells(std::string_view(e.text).substr(a, b - a));
 }
 
-// Keeps the caret in view, and shows as much text as fits when there is room to the left.
+// The cells from a to b, counted no further than past `cap`: the cost stays that of the field's
+// width, however long the text.
+int width_upto(const Edit& e, size_t a, size_t b, int cap) {
+  int w = 0;
+  for (size_t i = a; i < b && w <= cap;) {
+    size_t n = next_char(e.text, i);
+    w += width_between(e, i, n);
+    i = n;
+  }
+  return w;
+}
+
+// The first character from `from` on that is not shown in a field `room` cells wide.
+size_t shown_end(const Edit& e, size_t from, int room) {
+  int w = 0;
+  size_t i = from;
+  while (i < e.text.size()) {
+    size_t n = next_char(e.text, i);
+    w += width_between(e, i, n);
+    if (w > room) break;
+    i = n;
+  }
+  return i < e.text.size() ? next_char(e.text, i) : i;  // a character cut at the edge shows
+}
+
+// Keeps the caret in view, and shows as much text as fits when there is room to the left. The
+// walks start at the caret and the first character shown, never at the text's ends.
 void scroll_to_caret(HWND h, Edit& e) {
-  int W = field_width(h);
+  const int room = field_width(h) - 1;
   e.scroll = std::min(e.scroll, e.text.size());
   if (e.caret < e.scroll) e.scroll = e.caret;
-  while (e.scroll < e.caret && width_between(e, e.scroll, e.caret) > W - 1)
-    e.scroll = next_char(e.text, e.scroll);
-  while (e.scroll > 0 && width_between(e, prev_char(e.text, e.scroll), e.text.size()) <= W - 1)
-    e.scroll = prev_char(e.text, e.scroll);
+  if (width_upto(e, e.scroll, e.caret, room) > room) {
+    // The earliest first character from which the caret still fits.
+    size_t s = e.caret;
+    for (int w = 0; s > 0;) {
+      size_t p = prev_char(e.text, s);
+      w += width_between(e, p, s);
+      if (w > room) break;
+      s = p;
+    }
+    e.scroll = s;
+  }
+  for (int tail = width_upto(e, e.scroll, e.text.size(), room); e.scroll > 0 && tail <= room;) {
+    size_t p = prev_char(e.text, e.scroll);
+    tail += width_between(e, p, e.scroll);
+    if (tail > room) break;
+    e.scroll = p;
+  }
 }
 
 void place_caret(Edit& e) {
@@ -204,10 +243,12 @@ void paint(HWND h, Edit& e) {
   bool show_sel = e.focused || (style & ES_NOHIDESEL);
   size_t sb = e.sel_begin(), se = e.sel_end();
   std::string_view t(e.text);
+  const size_t end = shown_end(e, e.scroll, field_width(h));
   int x = 0;
-  // Three runs: before, inside and after the selection.
+  // Three runs: before, inside and after the selection; of what shows.
   auto run = [&](size_t a, size_t b, bool selected) {
     a = std::max(a, e.scroll);
+    b = std::min(b, end);
     if (b <= a) return;
     std::string_view part = t.substr(a, b - a);
     p.text(x, 0, part, selected ? COLOR_HIGHLIGHTTEXT : fg, selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);

@@ -163,3 +163,33 @@ TEST_F(EditField, ReplaceSelAndClear) {
 }
 
 }  // namespace
+
+// A field holding far more than it shows: the part shown follows the caret to either end and
+// back, and what is typed in the middle shows where it goes.
+TEST_F(EditField, ALongTextShowsTheStretchAroundTheCaret) {
+  HWND d = field_dialog(10);
+  std::string text;
+  for (int i = 0; text.size() < 4000; ++i) text += std::to_string(i % 10);
+  text += "END";
+  SetDlgItemText(d, kField, text.c_str());
+  SetFocus(GetDlgItem(d, kField));
+  struct Case {
+    std::vector<std::string> keys;
+    const char* shown;  // what the field's row starts with
+  } cases[] = {
+      {{"End"}, "456789END"},
+      {{"Home"}, "0123456789"},
+      {{"End", "Left", "Left", "Left", "=x"}, "456789xEND"},
+      {{"Home", "Right", "Right", "=y"}, "01y2345678"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& k : c.keys) {
+      if (k[0] == '=') hb->type(k.substr(1));
+      else hb->key(k);
+    }
+    pump();
+    std::string row = hb->row_text(4);
+    row = row.substr(row.find("\xe2\x95\x91") + 4, 10);  // after the dialog's border
+    EXPECT_EQ(row.substr(0, std::string(c.shown).size()), c.shown) << c.keys[0] << "...: " << row;
+  }
+}
