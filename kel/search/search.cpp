@@ -72,7 +72,8 @@ uint32_t BACKWARD_ON(const LINE* lp, uint32_t o, const LEAD& lead) {
 template <class CHECK>
 bool SCAN_FORWARD(LINE*& lp, uint32_t& found, const LEAD& first, const LEAD& last, uint32_t n, CHECK check) {
   constexpr int NRUN = 1024;
-  constexpr ptrdiff_t NMAXRUN = ptrdiff_t{1} << 30;
+  constexpr uintptr_t NMAXRUN = uintptr_t{1} << 30;
+  auto ADDR = [](const char* p) { return reinterpret_cast<uintptr_t>(p); };
   LINE* run[NRUN];
   // Stretches start short, so that a text close by is found without walking far, and grow.
   int nrun = 8;
@@ -81,8 +82,9 @@ bool SCAN_FORWARD(LINE*& lp, uint32_t& found, const LEAD& first, const LEAD& las
     run[k++] = lp;
     const char* end = lp->text + lp->used;
     LINE* next = lp->nextp;
-    while (k < nrun && next && next->text >= end && next->text - end <= 2 &&
-           next->text + next->used - run[0]->text < NMAXRUN) {
+    // Addresses compared as numbers: the texts need not lie in one allocation.
+    while (k < nrun && next && ADDR(next->text) - ADDR(end) <= 2 &&
+           ADDR(next->text) + next->used - ADDR(run[0]->text) < NMAXRUN) {
       run[k++] = next;
       end = next->text + next->used;
       next = next->nextp;
@@ -90,7 +92,7 @@ bool SCAN_FORWARD(LINE*& lp, uint32_t& found, const LEAD& first, const LEAD& las
     BUSY::TICK(static_cast<uint32_t>(k));
     if (nrun < NRUN) nrun *= 2;
     const auto* base = reinterpret_cast<const unsigned char*>(run[0]->text);
-    const auto total = static_cast<uint32_t>(end - run[0]->text);
+    const auto total = static_cast<uint32_t>(ADDR(end) - ADDR(run[0]->text));
     const uint32_t stop = total >= n ? total - n + 1 : 0;
     int i = 0;
     for (uint32_t s = 0; s < stop;) {
