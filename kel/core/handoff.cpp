@@ -106,10 +106,13 @@ bool ADDRESS(const std::string& dir, sockaddr_un& addr, FD& dirfd) {
   return true;
 }
 
-bool PEER_IS_USER(int fd) {
+// The peer's process goes to pid when given.
+bool PEER_IS_USER(int fd, long* pid = nullptr) {
   ucred cred{};
   socklen_t n = sizeof cred;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0 && cred.uid == ::geteuid();
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) != 0 || cred.uid != ::geteuid()) return false;
+  if (pid) *pid = cred.pid;
+  return true;
 }
 
 // Waits until fd is ready for events or the time is up.
@@ -184,10 +187,10 @@ bool BIND(const std::string& sock, const sockaddr_un& addr, std::string& error) 
   return true;
 }
 
-bool SEND(int fd, const HANDOFF& h, std::string& error) {
+bool SEND(int fd, const HANDOFF& h, std::string& error, long* peer) {
   std::string msg = HANDOFF_ENCODE(h);
   char reply = 0;
-  if (!PEER_IS_USER(fd)) {
+  if (!PEER_IS_USER(fd, peer)) {
     error = "the running copy belongs to another user";
     return false;
   }
@@ -199,7 +202,7 @@ bool SEND(int fd, const HANDOFF& h, std::string& error) {
 }
 
 // Under the lock: hand over to a live copy (when asked), or take the socket.
-HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error) {
+HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error, long* peer = nullptr) {
   std::string dir = DIRECTORY(), sock = dir + "/kel.sock";
   FD lock(LOCK(dir));
   bool exists = false;
@@ -211,14 +214,14 @@ HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error) {
     return HANDOFF_ALONE;
   }
   if (exists) {
-    FD peer;
-    switch (CONNECT(addr, peer)) {
+    FD conn;
+    switch (CONNECT(addr, conn)) {
       case Peer::LIVE:
         if (!handoff) {
           error = "another copy of the editor is running";
           return HANDOFF_FAILED;
         }
-        return SEND(peer.fd, *handoff, error) ? HANDOFF_SENT : HANDOFF_FAILED;
+        return SEND(conn.fd, *handoff, error, peer) ? HANDOFF_SENT : HANDOFF_FAILED;
       case Peer::STALE: ::unlink(sock.c_str()); break;
       case Peer::NONE:
         error = "cannot reach " + sock + ": " + std::strerror(errno);
@@ -362,12 +365,16 @@ bool HANDOFF_DECODE(const std::string& bytes, HANDOFF& out) {
   return true;
 }
 
-HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error) {
+HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error, long* peer) {
   HANDOFF h;
   h.dir = current_directory();
   for (const std::string& a : args)
     if (!a.empty()) h.names.push_back(full_path(a));
-  return CLAIM(&h, error);
+  return CLAIM(&h, error, peer);
+}
+
+std::string HANDOFF_REPORT(long peer) {
+  return "kel: opened in the running editor (process " + std::to_string(peer) + ")";
 }
 
 bool HANDOFF_LISTEN(std::string& error) { return CLAIM(nullptr, error) == HANDOFF_FIRST; }

@@ -17,9 +17,12 @@ std::string HANDOFF_SOCKET();
 // At the start of a copy in a terminal: hands the names (made full paths here) to a running
 // copy, or, when there is none, takes the socket over and listens. HANDOFF_ALONE: the socket's
 // place is not safe to use, and the copy runs on its own (error says why); HANDOFF_FAILED: a
-// running copy would not take the names.
+// running copy would not take the names. On HANDOFF_SENT peer (when given) is the running
+// copy's process.
 enum HANDOFFRESULT { HANDOFF_FIRST, HANDOFF_SENT, HANDOFF_ALONE, HANDOFF_FAILED };
-HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error);
+HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error, long* peer = nullptr);
+// The line a copy that handed its names over leaves on its terminal.
+std::string HANDOFF_REPORT(long peer);
 // Only listens: false, with a reason, when another copy is running or the socket is unsafe.
 bool HANDOFF_LISTEN(std::string& error);
 // While listening, the main loop looks for a hand-off every 200 milliseconds.

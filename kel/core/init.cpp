@@ -71,7 +71,9 @@ BOOL ABOUTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       SetDlgItemText(dialog, 802, SZVERSION);
       SetDlgItemText(dialog, 801, SZBUILDDATE);
       SetDlgItemText(dialog, 790, (GetWinFlags() & WF_ENHANCED) ? "386 Enhanced Mode" : "Standard Mode");
-      SetDlgItemText(dialog, 791, format("Free memory: %luK", static_cast<unsigned long>(GetFreeSpace(0) >> 10)).c_str());
+      // The system's own figure, whole (a 32-bit one stops at 4 GB), or no line.
+      uint64_t avail = available_memory();
+      SetDlgItemText(dialog, 791, avail ? format("Free memory: %luK", static_cast<unsigned long>(avail >> 10)).c_str() : "");
       int resources = GETSYSTEMRESOURCES();
       SetDlgItemText(dialog, 792, resources < 0 ? "" : format("Free system resources: %d%c", resources, '%').c_str());
       return TRUE;

@@ -88,8 +88,12 @@ int PARSE(int argc, char** argv, OPTIONS& o) {
 
 int TERMINAL(const OPTIONS& o) {
   std::string error;
-  switch (HANDOFF_CLAIM(o.names, error)) {
-    case HANDOFF_SENT: return 0;
+  long peer = 0;
+  switch (HANDOFF_CLAIM(o.names, error, &peer)) {
+    case HANDOFF_SENT:
+      // Else ending at once looks like a start that failed.
+      std::printf("%s\n", HANDOFF_REPORT(peer).c_str());
+      return 0;
     case HANDOFF_FAILED: std::fprintf(stderr, "kel: %s\n", error.c_str()); return 1;
     case HANDOFF_ALONE:
       // Left on the terminal's own screen, to be read when the editor ends.

@@ -100,6 +100,12 @@ int WINMAIN(HINSTANCE instance, const std::vector<std::string>& args, int show) 
   return MESSAGELOOP();
 }
 
+// F10 with nothing bound to it goes to the window system, which opens the menu bar.
+static bool F10_OPENS_MENU(const MSG& msg) {
+  constexpr unsigned KEYF10 = 2309;
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && msg.mods == 0 && !KEY_HANDLER(KEYF10);
+}
+
 int MESSAGELOOP() {
   MSG msg;
   for (;;) {
@@ -113,7 +119,7 @@ int MESSAGELOOP() {
       throw;
     }
     if (HDLGMODELESS && IsDialogMessage(HDLGMODELESS, &msg)) continue;
-    if (HACCELUSE && TranslateAccelerator(HWNDFRAME, HACCELUSE, &msg)) continue;
+    if (HACCELUSE && !F10_OPENS_MENU(msg) && TranslateAccelerator(HWNDFRAME, HACCELUSE, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

@@ -80,7 +80,8 @@ BOOL GlobalUnlock(HGLOBAL h);
 HGLOBAL GlobalFree(HGLOBAL h);
 DWORD GlobalSize(HGLOBAL h);
 HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags);  // a locked block grows only in place
-DWORD GetFreeSpace(UINT flags);  // the free-memory figure, in bytes
+DWORD GetFreeSpace(UINT flags);  // the free-memory figure, in bytes (at most 4 GB)
+uint64_t available_memory();      // what the system reports as available, in bytes; 0: unknown
 
 // Formatting: %d %i %u %x %X %c %s %% with the flags '-' '0' '#', a width and a precision;
 // 'l' makes an integer a long (%ld takes a long, %lu an unsigned long), 'h' a short. Widths

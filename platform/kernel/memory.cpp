@@ -133,20 +133,17 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT) {
   });
 }
 
-DWORD GetFreeSpace(UINT) {
-  uint64_t bytes = 0;
+uint64_t available_memory() {
   std::ifstream meminfo("/proc/meminfo");
   std::string line;
   const std::string key = "MemAvailable:";
-  while (std::getline(meminfo, line)) {
-    if (line.compare(0, key.size(), key) == 0) {
-      bytes = std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
-      break;
-    }
-  }
-  if (!bytes) {
-    struct sysinfo si{};
-    if (::sysinfo(&si) == 0) bytes = static_cast<uint64_t>(si.freeram) * si.mem_unit;
-  }
-  return static_cast<DWORD>(std::min<uint64_t>(bytes, std::numeric_limits<DWORD>::max()));
+  while (std::getline(meminfo, line))
+    if (line.compare(0, key.size(), key) == 0) return std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
+  struct sysinfo si{};
+  if (::sysinfo(&si) == 0) return static_cast<uint64_t>(si.freeram + si.bufferram) * si.mem_unit;
+  return 0;
+}
+
+DWORD GetFreeSpace(UINT) {
+  return static_cast<DWORD>(std::min<uint64_t>(available_memory(), std::numeric_limits<DWORD>::max()));
 }

@@ -190,7 +190,8 @@ TEST_F(HandoffProcess, TheRunningCopyOpensTheSecondCopysFile) {
   EXPECT_EQ(WAIT(first), 0) << READ(dir / "first.out.err");
   std::string screen = READ(dir / "first.out");
   EXPECT_NE(screen.find("the second file"), std::string::npos) << screen;
-  EXPECT_EQ(READ(dir / "second.out"), "") << "the second copy shows nothing";
+  EXPECT_EQ(READ(dir / "second.out"), "kel: opened in the running editor (process " + std::to_string(first) + ")\n")
+      << "the second copy says where its file went";
   EXPECT_FALSE(fs::exists(dir / "home" / "kel.sock")) << "the socket goes with its copy";
 }
 
