@@ -76,7 +76,8 @@ bool disabled_chain(HWND h) {
 
 void on_wheel(const MouseEvent& e) {
   HWND h = window_at({e.x, e.y}, true);
-  while (h && !(wnd(h)->style & WS_VSCROLL)) h = wnd(h)->parent;
+  // In menu mode the menus have the mouse: the wheel goes to the popup under it.
+  while (h && !state().menu_mode && !(wnd(h)->style & WS_VSCROLL)) h = wnd(h)->parent;
   if (!h || disabled_chain(h)) return;
   WPARAM code = e.action == MouseAction::WheelUp ? SB_LINEUP : SB_LINEDOWN;
   // Three lines a notch for a window whose arrows speed up as they are held.

@@ -267,6 +267,15 @@ BOOL TranslateMessage(const MSG* m) {
   return TRUE;
 }
 
+namespace platform {
+
+void drop_message(const MSG& m) {
+  if (m.message != WM_PASTETEXT) return;
+  std::erase_if(state().pastes, [&](const std::string& t) { return reinterpret_cast<LPARAM>(t.data()) == m.lParam; });
+}
+
+}  // namespace platform
+
 LRESULT DispatchMessage(const MSG* m) {
   if (!m) return 0;
   if (m->message == WM_TIMER && m->lParam) {
@@ -275,10 +284,7 @@ LRESULT DispatchMessage(const MSG* m) {
     return 0;
   }
   LRESULT r = SendMessage(m->hwnd, m->message, m->wParam, m->lParam);
-  if (m->message == WM_PASTETEXT) {
-    auto& p = state().pastes;
-    std::erase_if(p, [&](const std::string& t) { return reinterpret_cast<LPARAM>(t.data()) == m->lParam; });
-  }
+  drop_message(*m);
   return r;
 }
 

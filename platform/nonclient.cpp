@@ -135,8 +135,9 @@ void paint_nonclient(Wnd& w) {
         draw_text(s, right - 3, 0, "[↓]", fg, bg, 0, {0, 0, W, 1});
         right -= 3;
       }
-      std::string title = " " + w.text + " ";
       int room = right - left - 1;
+      // Too narrow a caption keeps the title's end, where a path has its file name.
+      std::string title = " " + tail_fitting(w.text, room - 2) + " ";
       if (room > 2 && !w.text.empty()) {
         int tw = std::min(text_width(title), room);
         int x = left + std::max(0, (room - tw) / 2);

@@ -109,6 +109,18 @@ void compose(Screen& out) {
   RECT all{0, 0, out.width, out.height};
   for (HWND h : d.children)
     if (Wnd* w = wnd(h)) blit(*w, out, all);
+  // A window laid over half of a wide character of one below: the other half is a blank.
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      Cell& c = out.at(x, y);
+      bool lone_head = c.width == 2 && (x + 1 >= out.width || out.at(x + 1, y).width != 0);
+      bool lone_tail = c.width == 0 && (x == 0 || out.at(x - 1, y).width != 2);
+      if (lone_head || lone_tail) {
+        c.ch = U' ';
+        c.width = 1;
+        c.marks[0] = c.marks[1] = 0;
+      }
+    }
 }
 
 HWND window_at(POINT p, bool enabled_only) {
@@ -145,7 +157,7 @@ POINT caret_screen_pos(bool& visible) {
   Caret& c = state().caret;
   visible = false;
   Wnd* w = wnd(c.owner);
-  if (!w || c.hide > 0 || !visible_on_screen(*w)) return {};
+  if (!w || c.hide > 0 || state().menu_mode || !visible_on_screen(*w)) return {};
   RECT cs = client_size(*w);
   if (c.x < 0 || c.y < 0 || c.x >= cs.right || c.y >= cs.bottom) return {};
   POINT o = client_origin_on_screen(*w);

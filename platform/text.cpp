@@ -58,6 +58,27 @@ int text_width(std::string_view t) {
   return w;
 }
 
+std::string tail_fitting(std::string_view t, int cells) {
+  if (text_width(t) <= cells) return std::string(t);
+  if (cells <= 0) return {};
+  struct Char {
+    size_t at;
+    int width;
+  };
+  std::vector<Char> chars;
+  for (size_t i = 0; i < t.size();) {
+    char32_t c;
+    size_t n = decode(t, i, c);
+    chars.push_back({i, glyph_of(c).width});
+    i += n;
+  }
+  // From the end, as many characters as fit beside the ellipsis; marks go with their base.
+  size_t from = chars.size();
+  for (int used = 0; from > 0 && used + chars[from - 1].width <= cells - 1;) used += chars[--from].width;
+  while (from < chars.size() && chars[from].width == 0) ++from;
+  return "…" + std::string(from < chars.size() ? t.substr(chars[from].at) : std::string_view{});
+}
+
 int draw_text(Screen& s, int x, int y, std::string_view t, uint32_t fg, uint32_t bg,
               uint8_t attrs, const RECT& clip) {
   int x0 = x;

@@ -50,6 +50,7 @@ struct Wnd {
   RECT restore_rect;           // the place before maximising
   DWORD style = 0, exstyle = 0;
   std::string text;
+  std::string bar_title;  // shown dimmed in the free end of its menu bar: a maximised child's
   UINT id = 0;
   HMENU menu = 0;
   HMENU sysmenu = 0;
@@ -140,6 +141,7 @@ struct State {
   uint32_t last_present = 0;
   bool session_ending = false;
   std::list<std::string> pastes;  // texts of posted WM_PASTETEXT messages (never moved)
+  bool menu_mode = false;  // the menus have the keyboard: no caret shows
 };
 State& state();
 
@@ -176,6 +178,9 @@ int draw_text(Screen& s, int x, int y, std::string_view text, uint32_t fg, uint3
               uint8_t attrs, const RECT& clip);
 void fill_cells(Screen& s, const RECT& r, uint32_t fg, uint32_t bg, const RECT& clip);
 int text_width(std::string_view text);  // cells the text takes
+// The text whole when it fits in `cells`, else "…" and as much of its end as fits: a path keeps
+// its file name.
+std::string tail_fitting(std::string_view text, int cells);
 
 // Input and the queue.
 void take_input(int timeout_ms, const char* waiter);
@@ -192,6 +197,7 @@ bool is_mouse_message(UINT m);
 // is due; -1 for no limit.
 int next_deadline(HWND hwnd = 0, UINT first = 0, UINT last = 0);
 bool is_key_message(UINT m);
+void drop_message(const MSG& m);  // taken and never dispatched: what it holds is let go
 
 // Scroll bars and tracking.
 void scroll_bar_click(HWND hwnd, int bar, POINT screen_pt);

@@ -55,10 +55,12 @@ LRESULT ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       // The focus belongs with the active document.
       if (c->active && !going(c->active)) SetFocus(c->active);
       return 0;
-    case WM_SIZE:
-      if (c->maximized && !going(c->maximized))
-        MoveWindow(c->maximized, 0, 0, LOWORD(static_cast<uintptr_t>(lp)), HIWORD(static_cast<uintptr_t>(lp)), TRUE);
+    case WM_SIZE: {
+      int width = LOWORD(static_cast<uintptr_t>(lp)), height = HIWORD(static_cast<uintptr_t>(lp));
+      if (c->maximized && !going(c->maximized)) MoveWindow(c->maximized, 0, 0, width, height, TRUE);
+      if ((c = client(h)) != nullptr) refit(*c, width, height);
       return 0;
+    }
   }
   return DefWindowProc(h, msg, wp, lp);
 }

@@ -23,6 +23,11 @@ struct Client {
   bool separator = false;
   HMENU bar = 0;     // the menu bar holding the boxes
   HMENU bar_sys = 0;  // the system menu shown there
+  // The last cascade or tile and the place it gave each child, in the order the places were
+  // handed out: while the children keep those places the arrangement holds, and a new size of
+  // the client redoes it.
+  enum class Arranged { None, Cascade, Tile, TileVertical } arranged = Arranged::None;
+  std::vector<std::pair<HWND, RECT>> places;
 };
 
 Client* client(HWND h);            // null when h is not an MDI client
@@ -58,5 +63,8 @@ std::vector<RECT> tile_places(int n, int width, int height, bool vertical);
 RECT default_place(int index, int width, int height);
 void cascade(Client& c);
 void tile(Client& c, bool vertical);
+// The client has a new size: an arrangement that holds is redone, any other child that no
+// longer fits is moved into view (and shrunk only where it must).
+void refit(Client& c, int width, int height);
 
 }  // namespace platform::mdi

@@ -92,6 +92,12 @@ void update_frame_text(Client& c) {
   if (c.maximized) t += " - [" + title_of(c.maximized) + "]";
   if (wnd(c.frame) && wnd(c.frame)->text != t)
     DefWindowProc(c.frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+  // The caption reaches only the terminal's title: the bar names the document too.
+  std::string shown = c.maximized ? title_of(c.maximized) : "";
+  if (Wnd* f = wnd(c.frame); f && f->bar_title != shown) {
+    f->bar_title = shown;
+    f->nc_dirty = true;
+  }
 }
 
 LRESULT set_menus(Client& c, WPARAM refresh, HMENU frame_menu, HMENU window_menu) {

@@ -43,6 +43,34 @@ void paint_bar(HWND hwnd, Screen& s, int row, int width) {
     int mx = sl.x0 + 1 + t.mnemonic_cell;
     if (t.mnemonic_cell >= 0 && mx < sl.x1 && mx < s.width && row < s.height) s.at(mx, row).attrs |= ATTR_UNDERLINE;
   }
+  // The title between the items on the left and those on the right, against the right ones,
+  // a blank from each; its start goes when it does not fit.
+  if (w->bar_title.empty()) return;
+  int left_end = 0, right_start = width;
+  std::vector<std::pair<int, int>> shown;
+  for (const BarSlot& sl : slots)
+    if (sl.x1 > sl.x0) shown.push_back({sl.x0, sl.x1});
+  std::sort(shown.begin(), shown.end());
+  // The widest gap between shown items (or the bar's ends) is the free part.
+  int prev = 0, best = 0;
+  for (const auto& [x0, x1] : shown) {
+    if (x0 - prev > best) {
+      best = x0 - prev;
+      left_end = prev;
+      right_start = x0;
+    }
+    prev = std::max(prev, x1);
+  }
+  if (width - prev > best) {
+    left_end = prev;
+    right_start = width;
+  }
+  int room = right_start - left_end - 2;
+  if (room < 4) return;
+  std::string title = tail_fitting(w->bar_title, room);
+  int x = right_start - 1 - text_width(title);
+  uint32_t fg = to_rgb(GetSysColor(COLOR_GRAYTEXT)), bg = to_rgb(GetSysColor(COLOR_MENU));
+  draw_text(s, x, row, title, fg, bg, 0, {x, row, right_start - 1, row + 1});
 }
 
 }  // namespace

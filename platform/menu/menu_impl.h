@@ -71,11 +71,20 @@ struct PopupLayout {
   int label_cells = 0, key_cells = 0;
 };
 PopupLayout popup_layout(HMENU m);
-void draw_popup(Screen& s, HMENU m, int selected);
+// Drawn into a surface as high as the screen lets it be: one lower than the popup's layout
+// shows the items from `top` on between an arrow row at its top and one at its bottom.
+void draw_popup(Screen& s, HMENU m, int selected, int top);
 // A popup as a window over everything, owned by owner, its top left corner near `at` (moved so
-// that it fits on the screen). The window shows menu m with item `selected` highlighted.
+// that it fits on the screen, never over the owner's menu bar). The window shows menu m with
+// item `selected` highlighted.
 HWND create_popup_window(HWND owner, HMENU m, POINT at);
-void show_popup(HWND popup, int selected);  // redraws it as the menu is now
+void show_popup(HWND popup, int selected);  // redraws it as the menu is now, the selection in view
+// Rows of a popup window: the item a row shows (-1: none), kArrowUp or kArrowDown for the arrow
+// rows of one that scrolls; the row that shows an item (-1: scrolled out of view).
+constexpr int kArrowUp = -2, kArrowDown = -3;
+int popup_item_at(HWND popup, int row);
+int popup_item_row(HWND popup, int item);
+void scroll_popup(HWND popup, int rows);  // up for rows < 0; within the items
 
 // Menu mode.
 void enter_menu_mode(HWND hwnd, WPARAM sc, LPARAM lp);

@@ -14,6 +14,7 @@ Mode* g_mode = nullptr;
 
 void on_letter(Mode& mo, char32_t c, bool alt) {
   if (alt || mo.levels.empty()) {
+    if (alt) mo.straight = true;
     int pos = bar_mnemonic(mo, c);
     if (pos == kNone) {
       MessageBeep(0);
@@ -47,7 +48,7 @@ void on_key(Mode& mo, const MSG& m) {
     case VK_ESCAPE:
       if (mo.levels.size() > 1) {
         close_levels(mo, mo.levels.size() - 1);
-      } else if (open) {
+      } else if (open && !mo.straight) {
         close_levels(mo, 0);
         mo.dropped = false;
       } else {
@@ -129,6 +130,8 @@ void run(Mode& mo) {
     }
     if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) on_key(mo, m);
     else if (is_mouse_message(m.message)) on_mouse(mo, m);
+    else if (m.message == WM_PASTETEXT) drop_message(m);  // no choice, nor text for the window behind
+    else if (m.message == WM_VSCROLL) on_wheel(mo, m);
     else if (!is_key_message(m.message)) DispatchMessage(&m);
     if (!IsWindow(mo.owner)) break;
   }
@@ -139,12 +142,14 @@ struct Session {
   Mode& mo;
   explicit Session(Mode& m) : mo(m) {
     g_mode = &mo;
+    state().menu_mode = true;
     SetCapture(mo.owner);
   }
   ~Session() {
     close_levels(mo, 0);
     if (GetCapture() == mo.owner) ReleaseCapture();
     g_mode = nullptr;
+    state().menu_mode = false;
     if (Wnd* w = wnd(mo.owner)) w->nc_dirty = true;
     flush();
   }
@@ -169,6 +174,7 @@ void enter_menu_mode(HWND hwnd, WPARAM sc, LPARAM lp) {
   };
   mo.bar = current_bar();
   bool mouse = (sc & 0xFFF0) == SC_MOUSEMENU;
+  mo.straight = mouse || (lp != 0 && lp != ' ');
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   int start = kNone;
   if (mouse) {

@@ -154,7 +154,9 @@ void open_cascade(Mode& mo, bool keyboard) {
   GetWindowRect(lv.window, &r);
   int width = popup_layout(it.popup).width;
   int x = r.right + width > desktop().width() ? std::max(r.left - width, 0) : r.right;
-  open_popup(mo, it.popup, system_menu_owner(it.popup), lv.sel, {x, r.top + lv.sel}, keyboard);
+  // Its first item beside the one that opens it.
+  int row = std::max(popup_item_row(lv.window, lv.sel), 1);
+  open_popup(mo, it.popup, system_menu_owner(it.popup), lv.sel, {x, r.top + row - 1}, keyboard);
 }
 
 void choose_command(Mode& mo, UINT msg, HWND target, WPARAM id) {

@@ -25,6 +25,9 @@ struct Mode {
   HMENU bar = 0;
   int bar_sel = kNone;
   bool dropped = false;  // popups open as the bar selection moves
+  // The popups were opened straight away (Alt+letter, the mouse), not from the highlighted
+  // bar: Esc goes back to where the user was, out of menu mode.
+  bool straight = false;
   std::vector<Level> levels;
   bool button_down = false;
   bool done = false;
@@ -58,5 +61,6 @@ void choose_on_bar(Mode& mo, bool keyboard);
 // Mouse (menu_mouse.cpp).
 int bar_position_at(Mode& mo, POINT screen);  // kSys for a system-menu box, kNone for none
 void on_mouse(Mode& mo, const MSG& m);
+void on_wheel(Mode& mo, const MSG& m);  // WM_VSCROLL from the wheel: the popup under it scrolls
 
 }  // namespace platform::menumode

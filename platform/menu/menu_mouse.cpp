@@ -9,6 +9,7 @@ namespace {
 struct Hit {
   int level = -1;  // the popup under the point, from the bottom one; -1: none
   int item = -1;   // the item of that popup, -1 on its border
+  int arrow = 0;   // -1, 1: on the arrow row that scrolls it up, down
   int bar = kNone;  // the bar position under the point
 };
 
@@ -20,7 +21,8 @@ Hit hit_test(Mode& mo, POINT pt) {
     if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
     h.level = static_cast<int>(i);
     Menu* m = menu(mo.levels[i].menu);
-    int item = pt.y - r.top - 1;
+    int item = popup_item_at(mo.levels[i].window, pt.y - r.top);
+    if (item == kArrowUp || item == kArrowDown) h.arrow = item == kArrowUp ? -1 : 1;
     if (m && item >= 0 && item < static_cast<int>(m->items.size()) && pt.x > r.left && pt.x < r.right - 1 &&
         is_selectable(m->items[static_cast<size_t>(item)]))
       h.item = item;
@@ -78,6 +80,11 @@ void on_press(Mode& mo, POINT pt) {
   mo.press_pt = pt;
   mo.press_time = t;
   mo.button_down = true;
+  if (h.bar != kNone) mo.straight = true;
+  if (h.arrow) {
+    scroll_popup(mo.levels[static_cast<size_t>(h.level)].window, h.arrow);
+    return;
+  }
   if (dbl && is_system_position(mo, h.bar)) {
     // A double click on a system-menu box closes its window.
     if (HWND target = system_position_owner(mo, h.bar)) choose_command(mo, WM_SYSCOMMAND, target, SC_CLOSE);
@@ -114,6 +121,12 @@ void on_release(Mode& mo, POINT pt) {
 }  // namespace
 
 int bar_position_at(Mode& mo, POINT screen) { return hit_test(mo, screen).bar; }
+
+void on_wheel(Mode& mo, const MSG& m) {
+  if (m.wParam != SB_LINEUP && m.wParam != SB_LINEDOWN) return;
+  for (const Level& lv : mo.levels)
+    if (lv.window == m.hwnd) scroll_popup(lv.window, m.wParam == SB_LINEUP ? -1 : 1);
+}
 
 void on_mouse(Mode& mo, const MSG& m) {
   switch (m.message) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The editor in a real terminal (tmux): a file shown with tabs expanded, a click placing the
-# cursor, the scroll bar scrolling, a second copy handing its file over, Alt+F4 ending it all
-# with the terminal given back.
+# cursor, the scroll bar scrolling, a second copy handing its file over and saying so, Alt+F4
+# ending it all with the terminal given back.
 set -u
 build=$(cd "${1:?usage: kel_tmux.sh BUILD_DIR}" && pwd)
 kel="$build/kel/kel"
@@ -53,10 +53,16 @@ wait_for "first line" absent
 screen | grep -q '^        indented by a tab' || fail "one click scrolled more than a line"
 
 # A second copy in another window hands its file over and ends; the first shows it.
-tm new-window -d -t kel -n second "cd '$work'; '$kel' other.txt; echo \"second exited \$?\" > '$work/second.txt'"
+# It says so on its own terminal, naming the running copy's process.
+tm new-window -d -t kel -n second "cd '$work'; '$kel' other.txt > '$work/second.out'; echo \"second exited \$?\" > '$work/second.txt'"
 wait_for "handed over"
 for _ in $(seq 1 50); do [ -s "$work/second.txt" ] && break; sleep 0.1; done
 grep -q "second exited 0" "$work/second.txt" 2>/dev/null || fail "the second copy did not end well"
+said=$(cat "$work/second.out")
+pid=${said#kel: opened in the running editor (process }
+pid=${pid%)}
+[ "$said" = "kel: opened in the running editor (process $pid)" ] || fail "the second copy said '$said'"
+[ "$(cat "/proc/$pid/comm" 2>/dev/null)" = kel ] || fail "process $pid is not the running editor"
 
 # Alt+F4 ends the editor and gives the terminal back.
 tm send-keys -t kel M-F4

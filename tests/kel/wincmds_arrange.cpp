@@ -81,3 +81,44 @@ TEST_F(WindowCommands, CloseWindowAsksOnlyForTheLastViewOfAChange) {
 
 }  // namespace
 }  // namespace startup_test
+
+namespace startup_test {
+namespace {
+
+// Tiled documents follow the terminal as it shrinks: tiled again in the smaller client, every
+// window whole inside it, side by side, each showing its file's name.
+TEST_F(EditorTest, TiledWindowsAreTiledAgainAfterAResize) {
+  hb = &platform::use_headless(120, 35);
+  SCRIPT_DONE = [this] { return hb->script_empty(); };
+  START({WRITE("one.c", "1\n"), WRITE("two.c", "2\n"), WRITE("three.c", "3\n")});
+  TILE();
+  RUN();
+  for (auto [w, h] : {std::pair{80, 24}, std::pair{40, 12}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    hb->resize(w, h);
+    RUN();
+    RECT client;
+    GetClientRect(HWNDCLIENT, &client);
+    ASSERT_GT(client.right, 0);
+    ASSERT_LT(client.bottom, h);
+    long area = 0;
+    for (Window* v = Window::wheadp; v; v = v->wnextp) {
+      RECT r;
+      GetWindowRect(v->hwnd, &r);
+      POINT o{0, 0};
+      ClientToScreen(HWNDCLIENT, &o);
+      RECT in{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+      EXPECT_GE(in.left, 0) << v->title;
+      EXPECT_GE(in.top, 0) << v->title;
+      EXPECT_LE(in.right, client.right) << v->title;
+      EXPECT_LE(in.bottom, client.bottom) << v->title;
+      area += (in.right - in.left) * (in.bottom - in.top);
+    }
+    EXPECT_EQ(area, long{client.right} * client.bottom) << "the tiles cover the client";
+    std::string screen = hb->screen_text();
+    for (const char* name : {"one.c", "two.c", "three.c"}) EXPECT_NE(screen.find(name), std::string::npos) << name << "\n" << screen;
+  }
+}
+
+}  // namespace
+}  // namespace startup_test

@@ -1,5 +1,6 @@
 // Painting: overlapping windows, clipping to the parent, scrolling cells, the redraw switch.
 #include "core_fixture.h"
+#include "param_name.h"
 
 using namespace coretest;
 
@@ -108,6 +109,26 @@ TEST_F(Core, TextCellsKeepWideCharactersWholeAndControlsVisible) {
   EXPECT_EQ(hb->row_text(2).substr(0, 5), "a\xEF\xBF\xBD" "b");
 }
 
+// A window over half of a wide character: the half left uncovered shows as a blank cell, never
+// as half a glyph (which a terminal draws as a stand-in or not at all).
+TEST_F(Core, AWideCharacterHalfCoveredLeavesABlank) {
+  HWND f = frame();
+  fill_char(f) = ' ';
+  HWND b = child(f, 3, 0, 2, 2, 0, "Log", 1);
+  fill_char(b) = 'b';
+  run();
+  HDC dc = GetDC(f);
+  TextOut(dc, 0, 0, "漢漢漢漢", -1);  // cells 0-7; b covers 3 and 4
+  TextOut(dc, 0, 1, "漢漢漢漢", -1);
+  ReleaseDC(f, dc);
+  for (int y : {0, 1}) {
+    EXPECT_EQ(hb->row_text(y).substr(0, 11), "漢 bb 漢 ") << y;
+    EXPECT_EQ(hb->cell(2, y).width, 1);
+    EXPECT_EQ(hb->cell(5, y).width, 1);
+    EXPECT_EQ(hb->cell(6, y).width, 2);
+  }
+}
+
 TEST_F(Core, FramedChildShowsItsCaptionAndScrollBar) {
   HWND f = frame();
   fill_char(f) = ' ';
@@ -123,3 +144,37 @@ TEST_F(Core, FramedChildShowsItsCaptionAndScrollBar) {
   EXPECT_EQ(c.right, 14);
   EXPECT_EQ(c.bottom, 3);
 }
+
+namespace {
+
+struct CaptionCase {
+  const char* name;
+  const char* title;
+  int width;
+  const char* shown;  // the caption row from box to box
+};
+
+const CaptionCase kCaptionCases[] = {
+    {"Whole", "/home/u/orig/Makefile", 32, "[■] /home/u/orig/Makefile ─[↑]"},
+    {"Cut", "/home/u/orig/Makefile", 26, "[■] …/orig/Makefile ─[↑]"},
+    {"CutAfterAWideCharacter", "/home/u/漢字/Makefile", 23, "[■] …字/Makefile ─[↑]"},
+    {"HalfAWideCharacterGoes", "/home/u/漢字/Makefile", 22, "[■] …/Makefile ──[↑]"},
+};
+
+class NarrowCaption : public Core, public ::testing::WithParamInterface<CaptionCase> {};
+
+}  // namespace
+
+// A caption too narrow for its title keeps the title's end, where a path has its file name.
+TEST_P(NarrowCaption, CutsTheTitlesStart) {
+  const CaptionCase& k = GetParam();
+  HWND f = frame();
+  fill_char(f) = ' ';
+  CreateWindow("Log", k.title, WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, 0, 0, k.width, 5, f,
+               0, 0, nullptr);
+  run();
+  std::string row = hb->row_text(0);
+  EXPECT_NE(row.find(k.shown), std::string::npos) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, NarrowCaption, ::testing::ValuesIn(kCaptionCases), paramtest::ByName());

@@ -194,3 +194,42 @@ TEST_F(Mdi, SetMenuMovesTheListAndTheBoxesToTheNewMenus) {
   EXPECT_EQ(GetMenuItemCount(new_bar), 8);
   DestroyMenu(old_bar);
 }
+
+namespace {
+
+struct BarTitleCase {
+  const char* name;
+  const char* title;
+  const char* shown;  // between the bar's items and "[↕]"
+};
+
+const BarTitleCase kBarTitleCases[] = {
+    {"Short", "/src/a.c", "         /src/a.c "},
+    {"CutFromItsStart", "/home/user/projects/deep/orig/Makefile", " …p/orig/Makefile "},
+    {"None", "", "                  "},
+};
+
+class BarTitle : public Mdi, public ::testing::WithParamInterface<BarTitleCase> {};
+
+}  // namespace
+
+// A maximised child's title stands, dimmed, in the free part of the bar before the restore
+// box; one too long loses its start, never an item of the bar.
+TEST_P(BarTitle, NamesTheMaximisedChild) {
+  const BarTitleCase& k = GetParam();
+  const std::string items = "[■] File  Edit  Goto  Search  Macro  Options  Window  Help ";
+  HWND h = doc(k.title);
+  SendMessage(client(), WM_MDIMAXIMIZE, h, 0);
+  run();
+  EXPECT_EQ(hb->row_text(0), items + k.shown + "[↕]");
+  if (*k.title) {
+    const platform::Cell& c = hb->cell(77 - 2, 0);  // the title's last character
+    COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    EXPECT_EQ(c.fg, (GetRValue(grey) << 16) | (GetGValue(grey) << 8) | GetBValue(grey));
+  }
+  SendMessage(client(), WM_MDIRESTORE, h, 0);
+  run();
+  EXPECT_EQ(hb->row_text(0).find('/'), std::string::npos) << "restored, its caption names it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, BarTitle, ::testing::ValuesIn(kBarTitleCases), paramtest::ByName());

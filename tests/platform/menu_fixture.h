@@ -120,6 +120,7 @@ class MenuTest : public ::testing::Test {
     std::vector<std::string> rows;
     std::vector<platform::Cell> cells;
     int width = 0;
+    bool caret = false;  // the terminal's cursor shows
     const platform::Cell& at(int x, int y) const { return cells[static_cast<size_t>(y * width + x)]; }
   };
   Picture screen_while(const std::vector<std::string>& before, const std::vector<std::string>& after) {
@@ -130,6 +131,7 @@ class MenuTest : public ::testing::Test {
       if (m != WM_TIMER || h != frame) return;
       KillTimer(frame, 7);
       p.width = hb->width();
+      p.caret = hb->cursor().visible;
       for (int y = 0; y < hb->height(); ++y) {
         p.rows.push_back(hb->row_text(y));
         for (int x = 0; x < hb->width(); ++x) p.cells.push_back(hb->cell(x, y));

@@ -39,8 +39,18 @@ const KeysCase kChooseCases[] = {
     {{"Alt+F", "s"}, cmd(kSave)},                         // a mnemonic inside the popup
     {{"Alt+E", "T"}, cmd(kCut)},                          // in either case
     {{"Alt+F", "Alt+E", "Enter"}, cmd(kUndo)},            // Alt+letter goes back to the bar
-    {{"Alt+F", "Esc", "Down", "Enter"}, cmd(kOpen)},      // Esc leaves the bar selected
-    {{"Alt+F", "Esc", "Esc", "Enter"}, ""},               // the second leaves menu mode
+    // Esc goes back where the popup came from: out of menu mode after Alt+letter, so that
+    // the letters typed next are text again; to the bar after F10 or Alt+Space.
+    {{"Alt+F", "Esc", "Down", "Enter"}, ""},
+    {{"Alt+F", "Esc", "x"}, ""},
+    {{"Alt+F", "Right", "Esc", "Enter"}, ""},
+    {{"Alt+F", "Esc", "Esc", "Enter"}, ""},
+    {{"F10", "Down", "Esc", "Down", "Enter"}, cmd(kOpen)},
+    {{"F10", "Enter", "Esc", "Right", "Enter", "Enter"}, cmd(kUndo)},
+    {{"F10", "Down", "Esc", "Esc", "Enter"}, ""},             // the second leaves menu mode
+    {{"Alt+Space", "Esc", "Right", "Down", "Enter"}, cmd(kOpen)},
+    {{"F10", "Down", "Right", "Esc", "Down", "Enter"}, cmd(kUndo)},
+    {{"F10", "Down", "Alt+E", "Esc", "Enter"}, ""},           // Alt+letter opens straight away
     {{"F10", "Esc"}, ""},
     {{"F10", "F10"}, ""},
     {{"Alt+F", "p", "Enter", "Esc", "Esc"}, ""},          // greyed: highlighted, not chosen
@@ -139,6 +149,38 @@ TEST_F(MenuTest, CommandArrivesAfterMenuModeHasEnded) {
   ASSERT_TRUE(run());
   EXPECT_EQ(commands(), cmd(kOpen));
   EXPECT_FALSE(popup_seen_during_command);
+}
+
+// A paste is no choice of the menus, nor text for the window behind them: menu mode drops it.
+TEST_F(MenuTest, APasteInMenuModeIsDropped) {
+  std::vector<std::string> pasted;
+  on_message() = [&](HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (h == frame && m == WM_PASTETEXT) pasted.emplace_back(reinterpret_cast<const char*>(lp), wp);
+  };
+  for (const char* open : {"Alt+F", "F10"}) {
+    pasted.clear();
+    keys({open});
+    hb->paste("in the menu");
+    keys({"Esc", "Esc"});
+    hb->paste("after");
+    ASSERT_TRUE(run()) << open;
+    EXPECT_EQ(pasted, std::vector<std::string>{"after"}) << open;
+    EXPECT_EQ(commands(), "") << open;
+  }
+}
+
+// While the menus have the keyboard the caret of the window behind them does not show.
+TEST_F(MenuTest, TheCaretHidesInMenuMode) {
+  CreateCaret(frame, 0, 1, 1);
+  SetCaretPos(3, 3);
+  ShowCaret(frame);
+  run();
+  ASSERT_TRUE(hb->cursor().visible);
+  for (const char* open : {"F10", "Alt+F"}) {
+    Picture p = screen_while({open}, {"Esc", "Esc"});
+    EXPECT_FALSE(p.caret) << open;
+    EXPECT_TRUE(hb->cursor().visible) << open << ": back after menu mode";
+  }
 }
 
 TEST_F(MenuTest, TimersRunWhileTheMenuWaits) {

@@ -53,6 +53,15 @@ TEST_P(MenuMouse, ChoosesCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Each, MenuMouse, ::testing::ValuesIn(kMouseCases), paramtest::ByName());
 
+// A menu opened by a click is left by Esc: the letters typed next are text, not mnemonics.
+TEST_F(MenuTest, EscAfterAClickLeavesMenuMode) {
+  hb->click(1, 0);
+  keys({"Esc", "x"});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(commands(), "");
+  EXPECT_EQ(got(WM_CHAR, frame).size(), 1u);
+}
+
 TEST_F(MenuTest, KeyboardMenuTakesClicksToo) {
   keys({"Alt+F"});
   hb->click(8, 0);
