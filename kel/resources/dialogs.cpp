@@ -36,7 +36,7 @@ DialogTemplate FILEDIALOG(const char* caption, bool readonly_box) {
       BUTTON("Cancel", IDCANCEL, BS_PUSHBUTTON, 48, 3, 10),
       BUTTON("&Help", 642, BS_PUSHBUTTON, 48, 5, 10),
   };
-  if (readonly_box) t.items.push_back(BUTTON("&Read only", 505, BS_AUTOCHECKBOX | WS_GROUP, 47, 8, 13));
+  if (readonly_box) t.items.push_back(BUTTON("&Read only", 505, BS_AUTOCHECKBOX | WS_GROUP, 46, 8, 13));
   return t;
 }
 

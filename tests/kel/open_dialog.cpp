@@ -54,5 +54,19 @@ TEST_P(OpenDialog, Opens) {
 INSTANTIATE_TEST_SUITE_P(Open, OpenDialog, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The "Read only" box's label keeps a blank between it and the dialog's border.
+TEST_F(EditorTest, TheReadOnlyLabelClearsTheBorder) {
+  std::string row;
+  hb->on_screen = [&] {
+    for (int y = 0; y < hb->height(); ++y)
+      if (hb->row_text(y).find("Read only") != std::string::npos) row = hb->row_text(y);
+  };
+  std::string error;
+  ASSERT_TRUE(platform::load_script(*hb, "<F3><screen><Esc>", error)) << error;
+  START();
+  ASSERT_NE(row, "");
+  EXPECT_NE(row.find("Read only ║"), std::string::npos) << row;
+}
+
 }  // namespace
 }  // namespace startup_test

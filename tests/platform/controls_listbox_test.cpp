@@ -109,3 +109,22 @@ TEST_F(ListBoxTest, RedrawingOffKeepsTheScreen) {
 }
 
 }  // namespace
+
+// The selected row is highlighted from the box's left border to its right one, with the focus
+// and without, whatever the length of its text.
+TEST_F(ListBoxTest, TheHighlightCoversTheWholeRow) {
+  RECT r;
+  GetWindowRect(lb, &r);
+  for (bool focused : {true, false}) {
+    for (int item : {0, 1}) {  // "alpha", "bravo": the rows inside the border
+      SendMessage(lb, LB_SETCURSEL, item, 0);
+      if (focused) SetFocus(lb);
+      else SetFocus(GetDlgItem(dlg, IDOK));
+      pump();
+      COLORREF want = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
+      uint32_t rgb = (GetRValue(want) << 16) | (GetGValue(want) << 8) | GetBValue(want);
+      int y = r.top + 1 + item;
+      for (int x = r.left + 1; x < r.right - 2; ++x) EXPECT_EQ(hb->cell(x, y).bg, rgb) << "cell " << x << " of item " << item << (focused ? " with the focus" : "");
+    }
+  }
+}
