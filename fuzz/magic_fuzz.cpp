@@ -9,7 +9,11 @@
 #include <string>
 
 #include "kel/search/magic.h"
+#include "kel/search/search.h"
 #include "tests/kel/magic_reference.h"
+
+// The search state whose case option the matcher reads; the target links the matcher alone.
+SearchInfo SEARCH;
 
 namespace {
 
