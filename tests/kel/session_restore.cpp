@@ -213,16 +213,27 @@ TEST_F(SessionTest, TwoViewsOfOneFile) {
 // A read-only mark in the record makes the view read-only; a record without it never makes a
 // read-only file writable.
 TEST_F(SessionTest, TheRecordNeverMakesAReadOnlyFileWritable) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind this user";
   std::string a = WRITE("a.c", "a\n");
   START({a});
   CONFIG.restoresession = 1;
   ASSERT_EQ(VIEW(a)->bp->mode & MODE_READONLY, 0);
   END();
   ::chmod(a.c_str(), 0444);
+  // Permissions do not bind the superuser: the next run goes as nobody.
+  bool root = geteuid() == 0;
+  if (root) {
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
   RESTART();
-  ASSERT_TRUE(VIEW(a));
-  EXPECT_EQ(VIEW(a)->bp->mode & MODE_READONLY, MODE_READONLY);
+  Window* w = VIEW(a);
+  uint8_t mode = w ? w->bp->mode : 0;
+  FORGET();
+  if (root) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  ASSERT_TRUE(w);
+  EXPECT_EQ(mode & MODE_READONLY, MODE_READONLY);
 }
 
 // The file is replaced whole: a write that fails leaves the old one as it was.
