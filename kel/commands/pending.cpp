@@ -4,12 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
-uint16_t RECORDING = 0, PLAYING = 0;
 int16_t NGREPFILES = 0, NOPENED = 0;
 
-void RECORD_MACRO() {}
-void PLAY_MACRO() {}
-int MACRO_DEFINED() { return 0; }
 void FIND_FILES() {}
 void LIST_FILES() {}
 void CTAG() {}
@@ -33,7 +29,6 @@ void CONTEXT_HELP(int) {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    RECORD_MACRO, PLAY_MACRO,
     FIND_FILES, LIST_FILES, CTAG, GOTO_TAG, COMPARE, HELP, ALT_HELP, SDK_HELP,
     SDK_FUNCTION_HELP, SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
     WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,

@@ -5,12 +5,7 @@
 #include <cstdint>
 
 #include "kel/commands/bind.h"
-
-// Keyboard macros.
-extern uint16_t RECORDING, PLAYING;
-void RECORD_MACRO();
-void PLAY_MACRO();
-int MACRO_DEFINED();
+#include "kel/editing/macro.h"
 
 // Tools.
 void FIND_FILES();

@@ -4,11 +4,10 @@
 
 #include "kel/core/memory.h"
 #include "kel/core/utf8.h"
+#include "kel/editing/macro.h"
 #include "kel/editing/undostore.h"
 #include "kel/options/status.h"
 #include "kel/screen/display.h"
-
-extern uint16_t PLAYING;  // a keyboard macro is being played (the macro module)
 
 namespace {
 

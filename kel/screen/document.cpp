@@ -185,6 +185,7 @@ void SAVE_FILE() {
 
 LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   THISFLAG = 0;
+  if (RECORDING && (message < WM_MOUSEFIRST || message > WM_MOUSELAST)) RECORD(message, wParam, lParam, 0);
   Window* view = VIEW_OF(hwnd);
   if (!view && message != WM_CREATE) return DefMDIChildProc(hwnd, message, wParam, lParam);
   switch (message) {
