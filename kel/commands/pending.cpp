@@ -4,12 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-int16_t NGREPFILES = 0, NOPENED = 0;
-
-void FIND_FILES() {}
-void LIST_FILES() {}
-void CTAG() {}
-void GOTO_TAG() {}
 void COMPARE() {}
 void HELP() {}
 void ALT_HELP() {}
@@ -29,7 +23,7 @@ void CONTEXT_HELP(int) {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    FIND_FILES, LIST_FILES, CTAG, GOTO_TAG, COMPARE, HELP, ALT_HELP, SDK_HELP,
+    COMPARE, HELP, ALT_HELP, SDK_HELP,
     SDK_FUNCTION_HELP, SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
     WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,
 };

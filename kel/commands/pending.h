@@ -6,13 +6,10 @@
 
 #include "kel/commands/bind.h"
 #include "kel/editing/macro.h"
+#include "kel/tools/ctags.h"
+#include "kel/tools/grep.h"
 
 // Tools.
-void FIND_FILES();
-void LIST_FILES();
-extern int16_t NGREPFILES, NOPENED;
-void CTAG();
-void GOTO_TAG();
 void COMPARE();
 void HELP();
 void ALT_HELP();
