@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-void COMPARE() {}
 void HELP() {}
 void ALT_HELP() {}
 void SDK_HELP() {}
@@ -23,7 +22,7 @@ void CONTEXT_HELP(int) {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    COMPARE, HELP, ALT_HELP, SDK_HELP,
+    HELP, ALT_HELP, SDK_HELP,
     SDK_FUNCTION_HELP, SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
     WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,
 };

@@ -7,10 +7,10 @@
 #include "kel/commands/bind.h"
 #include "kel/editing/macro.h"
 #include "kel/tools/ctags.h"
+#include "kel/tools/compare.h"
 #include "kel/tools/grep.h"
 
 // Tools.
-void COMPARE();
 void HELP();
 void ALT_HELP();
 void SDK_HELP();

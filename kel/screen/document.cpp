@@ -6,6 +6,7 @@
 #include "kel/commands/bind.h"
 #include "kel/commands/pending.h"
 #include "kel/core/init.h"
+#include "kel/core/startup.h"
 #include "kel/core/line.h"
 #include "kel/core/typing.h"
 #include "kel/core/utf8.h"
@@ -51,6 +52,8 @@ void LAST_DOCUMENT() {
 }
 
 void DESTROYED(HWND hwnd, Window* view) {
+  // A compared window that goes ends the compare.
+  if (FCOMPARING && (hwnd == HWNDFILE1 || hwnd == HWNDFILE2) && HDLGMODELESS) SendMessage(HDLGMODELESS, WM_CLOSE, 0, 0);
   BUFFER* b = view->bp;
   int n = b ? b->nwindows : 0;
   if (n == 1) DELETE_AUTOSAVE(b);

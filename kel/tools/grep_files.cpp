@@ -26,33 +26,47 @@ std::string JOIN(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// The names in a directory, sorted, so that every search lists in the same order.
-std::vector<std::string> ENTRIES(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (dirent* e = ::readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-    ::closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+// One entry of a directory: its name and whether it is a folder (links to folders are not)
+// or a file (links to files are).
+struct ENTRY {
+  std::string name;
+  bool dir;
+  bool file;
+  bool operator<(const ENTRY& o) const { return name < o.name; }
+};
 
 bool IS_FILE(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The entries of a directory, sorted, so that every search lists in the same order.
+std::vector<ENTRY> ENTRIES(const std::string& dir) {
+  std::vector<ENTRY> out;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      ENTRY en{e->d_name, e->d_type == DT_DIR, e->d_type == DT_REG};
+      if (e->d_type == DT_UNKNOWN) en.dir = IS_DIR(JOIN(dir, en.name), false);
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) en.file = IS_FILE(JOIN(dir, en.name));
+      out.push_back(std::move(en));
+    }
+    ::closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The files of dir matching name, then those of each folder below when deep.
 void WALK(const std::string& dir, const std::string& name, bool deep, std::vector<std::string>& out,
           std::unordered_set<std::string>& seen) {
   std::vector<std::string> below;
-  for (const std::string& n : ENTRIES(dir)) {
-    std::string p = JOIN(dir, n);
-    if (deep && IS_DIR(p, false)) {
-      below.push_back(p);
-    } else if (wildcard_match(name, n) && IS_FILE(p) && seen.insert(p).second) {
-      out.push_back(p);
+  for (const ENTRY& e : ENTRIES(dir)) {
+    if (deep && e.dir) {
+      below.push_back(JOIN(dir, e.name));
+    } else if (e.file && wildcard_match(name, e.name)) {
+      std::string p = JOIN(dir, e.name);
+      if (seen.insert(p).second) out.push_back(std::move(p));
     }
   }
   for (const std::string& d : below) WALK(d, name, deep, out, seen);
