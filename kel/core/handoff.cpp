@@ -25,6 +25,8 @@
 #include "kel/screen/display.h"
 #include "kel/screen/frame.h"
 
+int NHANDOFFLOCKMS = 2000;
+
 namespace {
 
 constexpr char MAGIC[4] = {'K', 'E', 'L', 1};
@@ -148,14 +150,23 @@ bool WRITE_ALL(int fd, const char* buf, size_t n) {
   return true;
 }
 
-// The lock that keeps two starting copies from both taking the socket.
-int LOCK(const std::string& dir) {
+// The lock that keeps two starting copies from both taking the socket. A copy holds it for an
+// instant only: one that holds it longer is waited for a little, never for ever. -1 with busy
+// when it stayed held.
+int LOCK(const std::string& dir, bool& busy) {
+  busy = false;
   int fd = ::open((dir + "/kel.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+  if (fd < 0) return fd;
+  for (int waited = 0;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || waited >= NHANDOFFLOCKMS) break;
+    ::usleep(10000);
+    waited += 10;
   }
-  return fd;
+  busy = errno == EWOULDBLOCK;
+  ::close(fd);
+  return -1;
 }
 
 enum class Peer { NONE, STALE, LIVE };
@@ -204,7 +215,12 @@ bool SEND(int fd, const HANDOFF& h, std::string& error, long* peer) {
 // Under the lock: hand over to a live copy (when asked), or take the socket.
 HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error, long* peer = nullptr) {
   std::string dir = DIRECTORY(), sock = dir + "/kel.sock";
-  FD lock(LOCK(dir));
+  bool busy = false;
+  FD lock(LOCK(dir, busy));
+  if (busy) {
+    error = dir + "/kel.lock is held by another process";
+    return HANDOFF_ALONE;
+  }
   bool exists = false;
   if (!SAFE_PLACE(dir, sock, exists, error)) return HANDOFF_ALONE;
   sockaddr_un addr;

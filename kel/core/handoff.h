@@ -23,6 +23,8 @@ enum HANDOFFRESULT { HANDOFF_FIRST, HANDOFF_SENT, HANDOFF_ALONE, HANDOFF_FAILED 
 HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error, long* peer = nullptr);
 // The line a copy that handed its names over leaves on its terminal.
 std::string HANDOFF_REPORT(long peer);
+// How long a start waits for the lock another starting copy holds, before it runs on its own.
+extern int NHANDOFFLOCKMS;
 // Only listens: false, with a reason, when another copy is running or the socket is unsafe.
 bool HANDOFF_LISTEN(std::string& error);
 // While listening, the main loop looks for a hand-off every 200 milliseconds.

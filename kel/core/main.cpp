@@ -1,6 +1,8 @@
 // The kel program. In a terminal it is the editor, or, when a copy runs already, hands its
 // file names to that copy and ends. With --headless it plays a key script on a screen of its
 // own and prints that screen.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,7 +15,9 @@
 #include "kel/files/autosave.h"
 #include "platform/backend/headless.h"
 #include "platform/backend/script.h"
+#include "platform/backend/tty/glyph.h"
 #include "platform/backend/tty/tty.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 
@@ -35,9 +39,21 @@ struct OPTIONS {
   std::vector<std::string> names;
 };
 
+// A diagnostic for the terminal: names in it (file names, options) may hold any bytes, and
+// none of them may drive the terminal.
+void SAY(const std::string& text) {
+  std::fprintf(stderr, "kel: %s\n", platform::tty::printable_text(text, text.size()).c_str());
+}
+
 int USAGE_ERROR(const std::string& why) {
-  std::fprintf(stderr, "kel: %s\n%s", why.c_str(), USAGE);
+  SAY(why);
+  std::fputs(USAGE, stderr);
   return 2;
+}
+
+bool EXISTS(const std::string& name) {
+  struct stat st{};
+  return ::stat(name.c_str(), &st) == 0;
 }
 
 // 0 when the options are good, else the exit status.
@@ -78,6 +94,10 @@ int PARSE(int argc, char** argv, OPTIONS& o) {
     } else if (a == "--help") {
       std::fputs(USAGE, stdout);
       return -1;
+    } else if (EXISTS(a)) {
+      // A file named like an option, as a wildcard of the shell gives it.
+      SAY("taking " + a + " as a file name; put -- before file names to be sure");
+      o.names.push_back(a);
     } else {
       return USAGE_ERROR("unknown option " + a);
     }
@@ -94,10 +114,10 @@ int TERMINAL(const OPTIONS& o) {
       // Else ending at once looks like a start that failed.
       std::printf("%s\n", HANDOFF_REPORT(peer).c_str());
       return 0;
-    case HANDOFF_FAILED: std::fprintf(stderr, "kel: %s\n", error.c_str()); return 1;
+    case HANDOFF_FAILED: SAY(error); return 1;
     case HANDOFF_ALONE:
       // Left on the terminal's own screen, to be read when the editor ends.
-      std::fprintf(stderr, "kel: %s; this copy runs on its own\n", error.c_str());
+      SAY(error + "; this copy runs on its own");
       break;
     case HANDOFF_FIRST: break;
   }
@@ -128,7 +148,7 @@ int HEADLESS(const OPTIONS& o) {
   if (!platform::load_script(hb, o.script, error)) return USAGE_ERROR(error);
   hb.on_screen = [&hb] { std::cout << hb.screen_text() << "\n" << std::flush; };
   if (o.listen && !HANDOFF_LISTEN(error)) {
-    std::fprintf(stderr, "kel: %s\n", error.c_str());
+    SAY(error);
     return 1;
   }
   SCRIPT_DONE = [&hb] { return hb.script_empty(); };
@@ -140,10 +160,10 @@ int HEADLESS(const OPTIONS& o) {
       platform::run_until_idle();
       std::cout << hb.screen_text() << "\n";
       r = o.listen && !handed ? 4 : 0;
-      if (r) std::fprintf(stderr, "kel: no hand-off came\n");
+      if (r) SAY("no hand-off came");
     }
   } catch (const platform::InputEnded& e) {
-    std::fprintf(stderr, "kel: %s\n", e.what());
+    SAY(e.what());
     r = 3;
   }
   HANDOFF_CLOSE();
@@ -155,5 +175,10 @@ int HEADLESS(const OPTIONS& o) {
 int main(int argc, char** argv) {
   OPTIONS o;
   if (int r = PARSE(argc, argv, o)) return r < 0 ? 0 : r;
+  // A home of another user's, or one others may write, would hand them the key map and locks.
+  if (std::string why = home_problem(); !why.empty()) {
+    SAY(why + "; not started");
+    return 1;
+  }
   return o.headless ? HEADLESS(o) : TERMINAL(o);
 }

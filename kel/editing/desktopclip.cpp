@@ -29,7 +29,9 @@ constexpr auto NREADTIME = std::chrono::milliseconds(250);
 std::string SZSNAPSHOT;   // the desktop's text when the editor last copied
 bool FSNAPSHOT = false;   // SZSNAPSHOT was taken
 
-bool ON_PATH(const std::string& name) {
+}  // namespace
+
+std::string FIND_PROGRAM(const std::string& name) {
   const char* path = GetEnv("PATH");
   std::string dirs = path ? path : "";
   size_t from = 0;
@@ -37,16 +39,19 @@ bool ON_PATH(const std::string& name) {
     size_t to = dirs.find(':', from);
     if (to == std::string::npos) to = dirs.size();
     std::string dir = dirs.substr(from, to - from);
-    std::string file = (dir.empty() ? "." : dir) + "/" + name;
-    struct stat st;
-    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
-      return true;
     from = to + 1;
+    // An empty or relative entry would run a program of the folder the editor stands in.
+    if (dir.empty() || dir[0] != '/') continue;
+    std::string file = dir + "/" + name;
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0) return file;
   }
-  return false;
+  return {};
 }
 
-// Runs argv (looked up along PATH, no shell) with its output into *out. 1 when it ended well
+namespace {
+
+// Runs argv (its program a full path, no shell) with its output into *out. 1 when it ended well
 // in time; a program still running at the deadline is killed.
 int RUN_READER(std::vector<const char*> argv, std::string* out) {
   argv.push_back(nullptr);
@@ -67,7 +72,7 @@ int RUN_READER(std::vector<const char*> argv, std::string* out) {
   // A session of its own: it never reads the terminal the editor owns.
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, &attr, const_cast<char* const*>(argv.data()), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, &attr, const_cast<char* const*>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   close(fds[1]);
@@ -136,10 +141,11 @@ int (*DESKTOPREADER)(std::string* out) = DEFAULT_READER;
 
 int READ_DESKTOP_CLIPBOARD(std::string* out) {
   out->clear();
-  if (GetEnv("WAYLAND_DISPLAY") && ON_PATH("wl-paste"))
-    return RUN_READER({"wl-paste", "--no-newline", "--type", "text"}, out);
-  if (GetEnv("DISPLAY") && ON_PATH("xclip"))
-    return RUN_READER({"xclip", "-o", "-selection", "clipboard"}, out);
+  std::string program;
+  if (GetEnv("WAYLAND_DISPLAY") && !(program = FIND_PROGRAM("wl-paste")).empty())
+    return RUN_READER({program.c_str(), "--no-newline", "--type", "text"}, out);
+  if (GetEnv("DISPLAY") && !(program = FIND_PROGRAM("xclip")).empty())
+    return RUN_READER({program.c_str(), "-o", "-selection", "clipboard"}, out);
   return 0;
 }
 

@@ -11,6 +11,9 @@ extern int (*DESKTOPREADER)(std::string* out);
 // The reader of a real desktop: wl-paste under Wayland, else xclip under X, each run from an
 // argument list with a short timeout.
 int READ_DESKTOP_CLIPBOARD(std::string* out);
+// The full path of the program found in an absolute entry of PATH (empty and relative entries
+// are passed over), or an empty text.
+std::string FIND_PROGRAM(const std::string& name);
 
 // After the editor put text on its clipboard: remembers what the desktop held at that moment.
 void DESKTOP_COPIED();

@@ -2,7 +2,9 @@
 // they are: case is never changed.
 #include "kel/files/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <exception>
@@ -45,12 +47,9 @@ int OPEN_ERROR(const std::string& path) {
 
 int CAN_OPEN(const std::string& path) { return OPEN_ERROR(path) == 0; }
 
-int CAN_WRITE(const std::string& path) {
-  HFILE h = _lopen(path.c_str(), WRITE);
-  if (h == HFILE_ERROR) return 0;
-  _lclose(h);
-  return 1;
-}
+// Asked of the system, not tried: an open for writing would tell watchers of the file that it
+// was written.
+int CAN_WRITE(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
 
 namespace {
 
@@ -93,10 +92,25 @@ std::string GET_FILESTAMP(const std::string& path) {
   return format("%lu %s", static_cast<unsigned long>(st.st_size), stamp.c_str());
 }
 
+int LOCKERROR = 0;
+
+int16_t LOCK_PATH(const std::string& path) {
+  // The lock is taken on a descriptor opened for writing, which no mere reader can have.
+  OFSTRUCT of;
+  HFILE h = OpenFile(path.c_str(), &of, OF_WRITE | OF_SHARE_EXCLUSIVE);
+  LOCKERROR = h > 0 ? 0 : of.nErrCode;
+  return static_cast<int16_t>(h > 0 ? h : 0);
+}
+
 int LOCK_FILE(BUFFER* b) {
-  HFILE h = _lopen(b->fname.c_str(), READ | OF_SHARE_EXCLUSIVE);
-  b->lockfh = static_cast<int16_t>(h > 0 ? h : 0);
-  return h > 0;
+  b->lockfh = LOCK_PATH(b->fname);
+  return b->lockfh > 0;
+}
+
+void WARN_UNLOCKED(const std::string& path) {
+  if (LOCKERROR != EAGAIN) return;
+  MessageBox(HWNDFRAME, format("%s is locked by another program; it is edited without a lock.", path.c_str()).c_str(),
+             SZAPPNAME, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int UNLOCK_FILE(BUFFER* b) {

@@ -38,8 +38,14 @@ struct GATHERED_REPORTS {
 // "size mm-dd-yy h:mmam" of a file, or an empty text when there is no such file.
 std::string GET_FILESTAMP(const std::string& path);
 
-// The file of the buffer kept open with exclusive sharing while it is edited.
+// The file of the buffer kept open with exclusive sharing while it is edited: opened for
+// writing and locked, so that other copies of the editor leave it alone.
 int LOCK_FILE(BUFFER* b);
+int16_t LOCK_PATH(const std::string& path);  // the locked handle, or 0 (LOCKERROR says why)
+extern int LOCKERROR;
+// After a lock was refused because something other than a copy of the editor holds one: says
+// that the file is edited without a lock.
+void WARN_UNLOCKED(const std::string& path);
 int UNLOCK_FILE(BUFFER* b);
 
 // The document window of the first view of the file named exactly so, or 0.

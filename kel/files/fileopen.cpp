@@ -119,6 +119,7 @@ int ADDFILE(const char* name, unsigned long line, uint32_t offset, int show) {
       REPORT_OPEN_ERROR(path, OPEN_ERROR(path));  // the file went, was locked, or did not read
     return 0;
   }
+  if (CONFIG.locking && !b->lockfh) WARN_UNLOCKED(path);
   Window* w = CURWP;
   bool reused = REUSABLE(w);
   if (reused) {

@@ -24,6 +24,7 @@
 #include "kel/core/memory.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
+#include "kel/files/file.h"
 #include "kel/files/file_identity.h"
 
 // Big enough that a read costs little beside the splitting, small enough to stay in the cache.
@@ -315,13 +316,11 @@ int READFILE(BUFFER* b, const char* path) {
   }
   b->lineend = static_cast<LINEEND>(r.kind);
   b->fileid = FILE_IDENTITY(path, file_descriptor(fh));
-  // An empty file is never kept locked.
-  if (CONFIG.locking && !r.empty) {
-    b->lockfh = static_cast<int16_t>(fh);
-  } else {
-    b->lockfh = 0;
-    if (_lclose(fh) != 0) MessageBox(0, "File close error", "ReadFile", MB_OK);
-  }
+  b->lockfh = 0;
+  LOCKERROR = 0;
+  if (_lclose(fh) != 0) MessageBox(0, "File close error", "ReadFile", MB_OK);
+  // An empty file is never kept locked; the lock needs a descriptor opened for writing.
+  if (CONFIG.locking && !r.empty) b->lockfh = LOCK_PATH(path);
   return 1;
 }
 
@@ -335,10 +334,7 @@ int REREAD_BUFFER(BUFFER* b) {
   }
   BUFFER fresh{};
   if (!READFILE(&fresh, b->fname.c_str())) {
-    if (lock > 0) {
-      HFILE h = _lopen(b->fname.c_str(), READ | OF_SHARE_EXCLUSIVE);
-      b->lockfh = static_cast<int16_t>(h > 0 ? h : 0);
-    }
+    if (lock > 0) b->lockfh = LOCK_PATH(b->fname);
     return 0;
   }
   RESETUNDO(b);  // its records live in the heap that goes now

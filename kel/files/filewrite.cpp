@@ -20,7 +20,7 @@ int OPEN3(const char* path, int flags, mode_t mode) { return ::open(path, flags,
 int LINK(const char* from, const char* to) {
   return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
-void NO_STEP(const char*) {}
+void NO_STEP(const char*, const char*) {}
 
 void REPORT(const char* caption, const std::string& text) {
   if (caption) MessageBox(GetFocus(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
@@ -311,12 +311,12 @@ REPLACERESULT REPLACE_FILE(const std::string& path, const WRITER& write, unsigne
     return not_opened();
   // The old file for reading: its attributes, and its text for a copied backup.
   FD in(exists ? ::open(PROC_FD(file.fd).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1);
-  SAVESYS.step("checked");
+  SAVESYS.step("checked", path.c_str());
 
   TEMPFILE t;
   const struct stat* like = exists ? &st : nullptr;
   if (!WRITE_TEMP(dir, write, in.fd, like, t, caption)) return REPLACE_FAILED;
-  SAVESYS.step("written");
+  SAVESYS.step("written", path.c_str());
   std::string bak = MAKEBACKUPNAME(at);
   bool keep = exists && (how & REPLACE_BACKUP) && bak != at;
   bool shared = (dst.st_mode & S_ISVTX) && st.st_uid != ::geteuid();
@@ -326,7 +326,7 @@ REPLACERESULT REPLACE_FILE(const std::string& path, const WRITER& write, unsigne
     // The backup must be a copy: a link would share the file being overwritten.
     if (keep && !(in.fd >= 0 && COPY_TO(in.fd, dir, bak, st)) && !WITHOUT_BACKUP(caption, shown(bak), errno))
       return REPLACE_FAILED;
-    SAVESYS.step("backup");
+    SAVESYS.step("backup", path.c_str());
     struct stat after{};
     if (!WRITE_IN_PLACE(file.fd, write, &after)) {
       if (NAME_TEMP(dir, write, in.fd, like, t, nullptr)) {
@@ -345,7 +345,7 @@ REPLACERESULT REPLACE_FILE(const std::string& path, const WRITER& write, unsigne
   // nothing behind, and the name lives only for the instant before its rename.
   if (keep && !MAKE_BACKUP(file.fd, in.fd, dir, bak, st, shared) && !WITHOUT_BACKUP(caption, shown(bak), errno))
     return REPLACE_FAILED;
-  SAVESYS.step("backup");
+  SAVESYS.step("backup", path.c_str());
   if (!exists && !replace_name) {
     int r = CREATE_NAME(t, at);
     if (r < 0) {

@@ -49,15 +49,15 @@ std::string RESOLVE_LINKS(const std::string& path);
 int WRITE_ALL(int fd, const char* p, size_t n);
 
 // The system calls that replacing a file makes, so that tests can make one of them fail, and a
-// call between its steps (named "checked", "written", "backup"), so that tests can change the
-// folder there as another program would.
+// call between its steps (named "checked", "written", "backup", with the name being saved), so
+// that tests can change the folder there as another program would.
 struct SAVECALLS {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* p, size_t n);
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*link)(const char* from, const char* to);
-  void (*step)(const char* name);
+  void (*step)(const char* name, const char* path);
 };
 extern SAVECALLS SAVESYS;
 extern const SAVECALLS SYSTEMCALLS;  // the real ones

@@ -1,6 +1,5 @@
 // File handles: a table of owned descriptors behind small positive numbers, and OpenFile.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,13 +93,34 @@ bool exclusive_share(UINT share) {
          share == OF_SHARE_DENY_READ;
 }
 
-// Takes the advisory lock without waiting. Only a lock held elsewhere counts as failure: on a
-// file system without flock the file opens unlocked.
-bool take_lock(int fd, int how) {
-  while (::flock(fd, how | LOCK_NB) != 0) {
+// Locks between copies of the editor are write locks of the open file (fcntl's locks of the
+// open file description), which only a descriptor opened for writing can take: a user who can
+// merely read a file can never make it look held by another copy. A read lock of such a user
+// only keeps the editor from taking its own lock (EAGAIN), never from opening the file.
+struct flock whole_file(short type) {
+  struct flock l{};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  return l;
+}
+
+// Another open file holds a write lock on the file.
+bool write_locked_elsewhere(int fd) {
+  struct flock l = whole_file(F_RDLCK);  // conflicts with write locks only
+  while (::fcntl(fd, F_OFD_GETLK, &l) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return l.l_type != F_UNLCK;
+}
+
+// Takes the write lock without waiting: EBUSY when another copy holds the file, EAGAIN when
+// something else holds a read lock. On a file system without locks the file opens unlocked.
+bool take_write_lock(int fd) {
+  struct flock l = whole_file(F_WRLCK);
+  while (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) {
-      errno = EBUSY;
+    if (errno == EAGAIN || errno == EACCES) {
+      errno = write_locked_elsewhere(fd) ? EBUSY : EAGAIN;
       return false;
     }
     break;
@@ -133,11 +153,14 @@ HFILE open_path(const std::string& path, int access, UINT share, bool create, in
   }
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   bool writing = access != READ;
-  if (exclusive_share(share) || writing) {
-    if (!take_lock(fd.get(), exclusive_share(share) ? LOCK_EX : LOCK_SH)) {
+  if (exclusive_share(share) && writing) {
+    if (!take_write_lock(fd.get())) {
       *err = errno;
       return HFILE_ERROR;
     }
+  } else if ((exclusive_share(share) || writing) && write_locked_elsewhere(fd.get())) {
+    *err = EBUSY;
+    return HFILE_ERROR;
   }
   if (create && S_ISREG(st.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
     *err = errno;
@@ -153,7 +176,7 @@ bool locked_elsewhere(const std::string& path) {
   UniqueFd fd(::open(system_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st{};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return !take_lock(fd.get(), LOCK_EX);
+  return write_locked_elsewhere(fd.get());
 }
 
 bool is_file(const std::string& path) {

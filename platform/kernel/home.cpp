@@ -59,14 +59,32 @@ int GetModuleFileName(HMODULE, char* buf, int n) {
   return static_cast<int>(len);
 }
 
-std::string home_directory() {
+namespace {
+
+std::string home_path() {
   std::string dir = env_or_empty("KEL_HOME");
   if (dir.empty()) {
     std::string xdg = env_or_empty("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is invalid and ignored.
     dir = (!xdg.empty() && xdg[0] == '/' ? xdg : user_home() + "/.config") + "/kel";
   }
-  dir = full_path(dir);
+  return full_path(dir);
+}
+
+}  // namespace
+
+std::string home_problem() {
+  std::string dir = home_path();
+  struct stat st{};
+  if (::stat(dir.c_str(), &st) != 0) return errno == ENOENT ? std::string() : dir + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "the editor's home " + dir + " is not a folder";
+  if (st.st_uid != ::geteuid()) return "the editor's home " + dir + " belongs to another user";
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return "the editor's home " + dir + " can be written by others (chmod go-w it)";
+  return {};
+}
+
+std::string home_directory() {
+  std::string dir = home_path();
   make_private_dirs(dir);
   return dir == "/" ? dir : dir + "/";
 }

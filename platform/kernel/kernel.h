@@ -25,9 +25,12 @@ struct OFSTRUCT {
   std::string szPathName;
 };
 
-// Opens with exclusive sharing (or deny-read/deny-write) hold an advisory exclusive lock on the
-// file (flock) for as long as they stay open, write opens a shared one; a conflicting open then
-// fails at once with nErrCode EBUSY, from this process or another. Reads take no lock.
+// Opens for writing with exclusive sharing (or deny-read/deny-write) hold an advisory write
+// lock on the file (fcntl, of the open file) for as long as they stay open; while another open
+// file holds one, an exclusive open for reading and any open for writing fail at once with
+// nErrCode EBUSY, from this process or another. A read lock held by someone else makes an
+// exclusive open for writing fail with EAGAIN. Other opens take no lock: one who can only read a
+// file cannot make it look locked.
 // Files are opened close-on-exec; directories do not open (EISDIR).
 HFILE _lopen(const char* path, int mode_and_share);
 HFILE _lcreat(const char* path, int attrs);  // create or truncate, read-write; attrs ignored
@@ -132,4 +135,7 @@ std::vector<std::string> split_command_line(const std::string& cmdline);
 int GetModuleFileName(HMODULE m, char* buf, int n);  // cut to n-1 bytes; gives the length copied
 std::string module_path();
 std::string home_directory();
+// Why the editor's home must not be used (it belongs to another user, others may write it, it
+// is no folder), or an empty text when it is fit (or not made yet).
+std::string home_problem();
 const char* GetEnv(const char* name);  // null when unset

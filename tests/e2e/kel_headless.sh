@@ -57,4 +57,25 @@ sed -n 2p out.txt | grep -q '^Yint main' || fail "the key file was not played" o
 "$kel" --headless --bogus > out.txt 2> err.txt
 [ $? -eq 2 ] || fail "an unknown option is not refused" err.txt
 [ ! -e "$KEL_HOME/kel.sock" ] || fail "a headless run left a socket"
+
+# An option no one knows is shown with its control bytes as pictures; once a file has that name
+# (as a shell's wildcard hands it over) it is opened, with a warning shown the same way.
+bad=$(printf -- '-\033]52;c;aGk=\007\033]2;x\007')
+"$kel" --headless "$bad" > out.txt 2> err.txt
+[ $? -eq 2 ] || fail "an unknown option is not refused" err.txt
+! grep -q $'\033' err.txt || fail "a control byte reached the terminal" err.txt
+grep -q 'unknown option -␛]52;c;aGk=␇' err.txt || fail "the option is not shown" err.txt
+printf 'named like an option\n' > "$bad"
+"$kel" --headless --size 40x6 "$bad" > out.txt 2> err.txt || fail "status $? for a file named like an option" err.txt
+grep -q 'named like an option' out.txt || fail "the file was not opened" out.txt
+! grep -q $'\033' err.txt || fail "a control byte reached the terminal" err.txt
+grep -q 'as a file name; put -- before' err.txt || fail "no warning" err.txt
+rm -f -- "$bad"
+
+# A home others may write is refused.
+chmod 0777 "$KEL_HOME"
+"$kel" --headless > out.txt 2> err.txt
+[ $? -eq 1 ] || fail "a home others may write was used" err.txt
+grep -q 'can be written by others' err.txt || fail "the reason is not given" err.txt
+chmod 0700 "$KEL_HOME"
 echo "ok"

@@ -94,7 +94,7 @@ TEST_F(ModelTest, DiscardingABufferEndsItsLock) {
   auto path = std::filesystem::temp_directory_path() / ("kel_lock_" + std::to_string(getpid()));
   std::ofstream(path) << "x";
   BUFFER* b = BFIND();
-  b->lockfh = static_cast<int16_t>(_lopen(path.c_str(), READ | OF_SHARE_EXCLUSIVE));
+  b->lockfh = static_cast<int16_t>(_lopen(path.c_str(), WRITE | OF_SHARE_EXCLUSIVE));
   ASSERT_GT(b->lockfh, 0);
   EXPECT_EQ(_lopen(path.c_str(), READ | OF_SHARE_EXCLUSIVE), HFILE_ERROR);
   BDISCARD(b);

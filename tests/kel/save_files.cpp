@@ -116,7 +116,7 @@ TEST_F(SaveTest, AVeryLongLineIsWrittenWhole) {
 TEST_F(SaveTest, AFileLockedByAnotherCopyIsLeftAlone) {
   std::string path = WRITE("f.c", "old\n");
   OPEN_CHANGED(path);
-  HFILE other = _lopen(path.c_str(), READ | OF_SHARE_EXCLUSIVE);
+  HFILE other = _lopen(path.c_str(), ::WRITE | OF_SHARE_EXCLUSIVE);
   ASSERT_NE(other, HFILE_ERROR);
   hb->answer(IDOK);
   EXPECT_EQ(SAVE(), 0);

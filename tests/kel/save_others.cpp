@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +28,7 @@ constexpr gid_t TEAM = 65534;
 constexpr uid_t SAVER = 65533;  // a user of TEAM who saves OTHER's file
 
 std::function<void(const char*)> ON_STEP;
-void STEP(const char* name) {
+void STEP(const char* name, const char*) {
   if (ON_STEP) ON_STEP(name);
 }
 
@@ -318,6 +320,76 @@ TEST_F(SaveTest, TheAclAndExtendedAttributesStay) {
   EXPECT_EQ(ACL_TEXT(path), want);
   EXPECT_EQ(XATTR(path, "user.kel"), "1");
   EXPECT_EQ(ACL_TEXT(PATH("f.bak")), want);
+}
+
+// Another user who can only read the file holds every lock a reader can take: the file still
+// opens and saves; with locking on, the editor says it goes on without a lock of its own.
+TEST_F(OthersTest, AReadersLocksNeitherBlockNorPassForAnotherCopy) {
+  std::string path = WRITE("a.c", "old\n");
+  ::chmod(path.c_str(), 0644);
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(30);  // never outlives a test that stopped half-way
+    ::close(done[1]);
+    if (::setgid(TEAM) != 0 || ::setuid(OTHER) != 0) _exit(1);
+    int fd = ::open(path.c_str(), O_RDONLY);
+    struct flock l{};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    char c = 'x';
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &l) != 0 || ::flock(fd, LOCK_SH) != 0 || ::write(ready[1], &c, 1) != 1) _exit(1);
+    _exit(::read(done[0], &c, 1) >= 0 ? 0 : 1);  // holds the locks until the test lets go
+  }
+  // However the test ends, the reader goes.
+  struct Reader {
+    pid_t pid;
+    int fds[4];
+    int status = -1;
+    ~Reader() {
+      for (int fd : fds) ::close(fd);
+      if (status < 0) ::waitpid(pid, nullptr, 0);
+    }
+  } reader{pid, {ready[0], ready[1], done[0], done[1]}};
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  START();
+  CONFIG.locking = 1;
+  hb->answer(IDOK);
+  EXPECT_EQ(ADDFILE(path.c_str(), 0, 0, 1), 1);
+  EXPECT_EQ(BOXES(), std::vector<std::string>{path + " is locked by another program; it is edited without a lock."});
+  ASSERT_EQ(CURBP->fname, path);
+  INSERTTEXT("X", 1);
+  EXPECT_EQ(SAVE(), 1);
+  EXPECT_EQ(CONTENT(path), "Xold\n");
+  EXPECT_GT(CURBP->lockfh, 0) << "the new file has no reader's lock";
+  ::close(done[1]);
+  reader.fds[3] = -1;
+  reader.status = 0;
+  ASSERT_EQ(::waitpid(pid, &reader.status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(reader.status) && WEXITSTATUS(reader.status) == 0);
+}
+
+// Opening a file to edit it reads it and asks whether it may be written; it is never opened for
+// writing, which watchers of the file would take for a change.
+TEST_F(SaveTest, OpeningAFileNeverOpensItForWriting) {
+  std::string path = WRITE("f.c", "old\n");
+  int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_ALL_EVENTS), 0);
+  START({path});
+  ASSERT_EQ(CURBP->fname, path);
+  uint32_t seen = 0;
+  alignas(struct inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n; p += sizeof(struct inotify_event) + reinterpret_cast<struct inotify_event*>(p)->len)
+      seen |= reinterpret_cast<struct inotify_event*>(p)->mask;
+  ::close(watch);
+  EXPECT_TRUE(seen & IN_OPEN);
+  EXPECT_FALSE(seen & (IN_CLOSE_WRITE | IN_MODIFY)) << std::hex << seen;
 }
 
 // A backup name taken by something that cannot be replaced: the reason, and the choice to save

@@ -97,7 +97,7 @@ TEST_F(EditorTest, LackOfMemoryStopsTheCommandLine) {
 
 TEST_F(EditorTest, AFileLockedByAnotherCopyIsReportedAsSuch) {
   std::string a = WRITE("a.c", "a\n");
-  HFILE lock = _lopen(a.c_str(), READ | OF_SHARE_EXCLUSIVE);
+  HFILE lock = _lopen(a.c_str(), ::WRITE | OF_SHARE_EXCLUSIVE);
   ASSERT_NE(lock, HFILE_ERROR);
   START({a});
   _lclose(lock);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -242,6 +243,32 @@ TEST_F(HandoffProcess, AnUnsafeSocketIsRefused) {
     EXPECT_NE(READ(dir / "second.out.err").find("kel.sock"), std::string::npos) << READ(dir / "second.out.err");
     EXPECT_TRUE(fs::exists(sock) || fs::is_socket(sock));
   }
+}
+
+// A start-up lock held for longer than a start takes (a process stopped while holding it, or
+// someone else's): the copy runs on its own after a short wait instead of waiting for ever.
+TEST(HandoffLock, AHeldLockIsNotWaitedForEver) {
+  fs::path home = fs::temp_directory_path() / ("kel_lock_" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  ::setenv("KEL_HOME", home.c_str(), 1);
+  SZPREFIX = home_directory();
+  int held = ::open((home / "kel.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  int wait = NHANDOFFLOCKMS;
+  NHANDOFFLOCKMS = 20;
+  std::string error;
+  EXPECT_EQ(HANDOFF_CLAIM({}, error), HANDOFF_ALONE);
+  EXPECT_NE(error.find("kel.lock is held by another process"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(home / "kel.sock"));
+  ::close(held);
+  EXPECT_EQ(HANDOFF_CLAIM({}, error), HANDOFF_FIRST) << error;
+  HANDOFF_CLOSE();
+  NHANDOFFLOCKMS = wait;
+  SZPREFIX.clear();
+  ::unsetenv("KEL_HOME");
+  fs::remove_all(home);
 }
 
 // Only a peer of the same user is heard, even when the socket's mode would let others in.

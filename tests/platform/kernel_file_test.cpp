@@ -1,5 +1,7 @@
 // File handles, OpenFile's modes and the advisory lock of exclusive opens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,7 +149,7 @@ TEST_F(FileTest, ExistFindsABareNameAlongThePath) {
 class LockTest : public FileTest {
  protected:
   void SetUp() override { write_file(path, "keep"); }
-  HFILE lock() { return _lopen(path.c_str(), READ | OF_SHARE_EXCLUSIVE); }
+  HFILE lock() { return _lopen(path.c_str(), WRITE | OF_SHARE_EXCLUSIVE); }  // as the editor locks
 };
 
 TEST_F(LockTest, ASecondExclusiveOrWriteOpenFails) {
@@ -178,14 +180,29 @@ TEST_F(LockTest, ASecondExclusiveOrWriteOpenFails) {
   _lclose(again);
 }
 
-TEST_F(LockTest, AnOpenWriterKeepsTheExclusiveOpenOut) {
+// Whoever can only read the file holds read locks at most (fcntl's and flock's): they keep the
+// editor from locking, never from opening, saving or deleting.
+TEST_F(LockTest, AReaderCannotMakeTheFileLookLocked) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  struct flock l{};
+  l.l_type = F_RDLCK;
+  l.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  OFSTRUCT of;
+  HFILE reader = OpenFile(path.c_str(), &of, OF_READ | OF_SHARE_EXCLUSIVE);
+  EXPECT_GT(reader, 0);
+  _lclose(reader);
   HFILE writer = _lopen(path.c_str(), WRITE);
-  ASSERT_GT(writer, 0);
-  HFILE other = _lopen(path.c_str(), READ_WRITE);  // writers share
-  EXPECT_GT(other, 0);
-  EXPECT_EQ(lock(), HFILE_ERROR);
-  _lclose(other);
+  EXPECT_GT(writer, 0);
   _lclose(writer);
+  EXPECT_EQ(OpenFile(path.c_str(), &of, OF_WRITE | OF_SHARE_EXCLUSIVE), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, EAGAIN) << "held by something else, not by another copy";
+  ::close(fd);
+  HFILE held = lock();
+  EXPECT_GT(held, 0);
+  _lclose(held);
 }
 
 TEST_F(LockTest, AnotherProcessSeesTheLock) {

@@ -44,6 +44,41 @@ TEST(HomeDirectory, AnExistingOneIsLeftAsItIs) {
   EXPECT_EQ(mode_of(tmp / "mine"), 0750u);
 }
 
+// A home another user owns or others may write would hand them the key map, the autosave files
+// and the start-up lock: it is refused, with the reason.
+TEST(HomeDirectory, OneOfAnotherUserOrWritableByOthersIsRefused) {
+  TempDir tmp;
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uid_t owner;  // -1: the user's own
+    const char* problem;  // part of the reason, or empty for a fit home
+  } cases[] = {
+      {"private", 0700, static_cast<uid_t>(-1), ""},
+      {"readable", 0755, static_cast<uid_t>(-1), ""},
+      {"groupwritable", 0770, static_cast<uid_t>(-1), "can be written by others"},
+      {"worldwritable", 01777, static_cast<uid_t>(-1), "can be written by others"},
+      {"others", 0700, 65534, "belongs to another user"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dir = tmp / c.name;
+    std::filesystem::create_directory(dir);
+    ::chmod(dir.c_str(), c.mode);
+    if (c.owner != static_cast<uid_t>(-1) && ::chown(dir.c_str(), c.owner, static_cast<gid_t>(-1)) != 0) continue;
+    ScopedEnv home("KEL_HOME", dir.c_str());
+    std::string why = home_problem();
+    if (*c.problem) {
+      EXPECT_NE(why.find(c.problem), std::string::npos) << why;
+      EXPECT_NE(why.find(dir), std::string::npos) << why;
+    } else {
+      EXPECT_EQ(why, "");
+    }
+  }
+  ScopedEnv missing("KEL_HOME", (tmp / "not/yet").c_str());
+  EXPECT_EQ(home_problem(), "") << "a home not made yet is made private";
+}
+
 TEST(ModulePath, NamesThisProgram) {
   std::string self = module_path();
   EXPECT_EQ(std::filesystem::path(self).filename(), "platform_tests");

@@ -319,6 +319,22 @@ TEST(TtyOutput, TitleIsMadePrintable) {
   EXPECT_EQ(emu.cell(0, 0).text, "z");
 }
 
+// A name shown reversed or with hidden characters: bidirectional controls and zero-width
+// characters get the screen's stand-in; marks and wide characters stay.
+TEST(TtyOutput, TitleShowsNoHiddenOrReorderingCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"evil\u202Ec.exe", "evil\uFFFDc.exe"},   // right-to-left override
+      {"a\u2066b\u2069", "a\uFFFDb\uFFFD"},  // isolates
+      {"a\u200Bb\u200Dc\uFEFF", "a\uFFFDb\uFFFDc\uFFFD"},
+      {"e\u0301 \u4E2D", "e\u0301 \u4E2D"},
+  };
+  for (const auto& [in, out] : cases) {
+    Emulator emu(20, 3);
+    emu.feed(platform::tty::title_sequence(in));
+    EXPECT_EQ(emu.title, out) << in;
+  }
+}
+
 TEST(TtyOutput, ClipboardIsBase64) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},

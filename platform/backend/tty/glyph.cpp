@@ -11,7 +11,9 @@ char32_t printable(char32_t c) {
   return c;
 }
 
-bool is_combining(char32_t c) {
+namespace {
+
+bool is_mark(char32_t c) {
   if (c > 0x10FFFF) return false;
   switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
     case UTF8PROC_CATEGORY_MN:
@@ -19,8 +21,14 @@ bool is_combining(char32_t c) {
     case UTF8PROC_CATEGORY_ME:
       return true;
     default:
-      return c == 0x200D;  // zero width joiner, which glues emoji sequences
+      return false;
   }
+}
+
+}  // namespace
+
+bool is_combining(char32_t c) {
+  return is_mark(c) || c == 0x200D;  // zero width joiner, which glues emoji sequences
 }
 
 int columns(char32_t c) {
@@ -85,13 +93,25 @@ size_t decode_utf8(std::string_view s, char32_t& c) {
   return len;
 }
 
+namespace {
+
+// Characters without width that are no marks (bidirectional controls, zero-width spaces and
+// joiners, the byte order mark) reorder or hide what a name shows: a stand-in, as on the screen.
+char32_t visible(char32_t c) {
+  c = printable(c);
+  if (c < 0x80 || c == 0xFFFD || columns(c) != 0 || is_mark(c)) return c;
+  return 0xFFFD;
+}
+
+}  // namespace
+
 std::string printable_text(std::string_view utf8, size_t max_chars) {
   std::string out;
   for (size_t n = 0; !utf8.empty() && n < max_chars; ++n) {
     char32_t c;
     size_t len = decode_utf8(utf8, c);
     if (len == 0) len = utf8.size();  // cut short: one stand-in for the rest
-    append_utf8(out, printable(c));
+    append_utf8(out, visible(c));
     utf8.remove_prefix(len);
   }
   return out;

@@ -23,8 +23,9 @@ void append_utf8(std::string& out, char32_t c);
 // invalid byte gives U+FFFD and length 1; a sequence cut short by the end of s gives 0.
 size_t decode_utf8(std::string_view s, char32_t& c);
 
-// Text fit for a terminal title: controls shown as their pictures, invalid bytes as U+FFFD, at
-// most max_chars characters.
+// Text fit for a terminal title or a diagnostic: controls shown as their pictures; invalid
+// bytes, C1 controls and characters without width that are no marks (bidirectional controls,
+// zero-width ones) as U+FFFD, as the screen's cells show them; at most max_chars characters.
 std::string printable_text(std::string_view utf8, size_t max_chars);
 
 }  // namespace platform::tty
