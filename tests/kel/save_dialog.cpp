@@ -147,5 +147,55 @@ TEST_F(SaveAsTest, WriteBlockAsksForTheNameAndReportsAFullDisk) {
   EXPECT_EQ(LS(), (std::vector<std::string>{"f.c", "out.txt"}));
 }
 
+// A name that is a symbolic link: the question names the file the link leads to, the one that
+// is replaced or made; Yes writes there and the link stays a link, No keeps the dialog open.
+struct LinkedName {
+  const char* name;
+  bool block;   // Write Block, else Save As
+  bool exists;  // the link leads to a file
+  int answer;
+};
+const LinkedName kLinkedNames[] = {
+    {"SaveAsReplacesTheTarget", false, true, IDYES},   {"SaveAsCreatesTheTarget", false, false, IDYES},
+    {"SaveAsNo", false, true, IDNO},                   {"WriteBlockReplacesTheTarget", true, true, IDYES},
+    {"WriteBlockCreatesTheTarget", true, false, IDYES}, {"WriteBlockNo", true, false, IDNO},
+};
+class SaveOntoALink : public SaveAsTest, public ::testing::WithParamInterface<LinkedName> {};
+
+TEST_P(SaveOntoALink, AsksNamingTheTarget) {
+  const LinkedName& c = GetParam();
+  std::string a = WRITE("a.c", "ab\n"), target = PATH("real/t.c");
+  WRITE("real/other", "o\n");
+  if (c.exists) WRITE("real/t.c", "old\n");
+  std::filesystem::create_symlink("real/t.c", dir / "l.c");
+  OPEN_CHANGED(a);
+  TYPE_NAME("l.c");
+  hb->answer(c.answer);
+  if (c.answer == IDNO) hb->key("Esc");
+  int r;
+  if (c.block) {
+    CURWP->markp = CURWP->dotp;
+    CURWP->marko = 0;
+    CURWP->doto = 2;
+    CURWP->marked = 1;
+    WRITEBLOCK();
+    r = std::filesystem::exists(target) && CONTENT(target) == "Xa";
+  } else {
+    r = SAVEAS(CURWP->hwnd);
+  }
+  EXPECT_EQ(BOXES(), std::vector<std::string>{c.exists ? "l.c is a link. Replace existing " + target + "?"
+                                                       : "l.c is a link to " + target + ", which does not exist. Create it?"});
+  EXPECT_EQ(r, c.answer == IDYES);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "l.c"));
+  if (c.answer == IDYES) {
+    EXPECT_EQ(CONTENT(target), c.block ? "Xa" : "Xab\n");
+  } else {
+    EXPECT_EQ(std::filesystem::exists(target) ? CONTENT(target) : "", c.exists ? "old\n" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveOntoALink, ::testing::ValuesIn(kLinkedNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace startup_test

@@ -37,6 +37,7 @@ class OthersTest : public SaveTest {
   void SetUp() override {
     SaveTest::SetUp();
     if (::geteuid() != 0) GTEST_SKIP() << "playing another user needs a second uid";
+    ::chmod(dir.c_str(), 0755);  // the other users reach the shared folder whatever the umask
     shared = dir / "shared";
     fs::create_directory(shared);
     ::chmod(shared.c_str(), 01777);
@@ -394,44 +395,48 @@ TEST_F(SaveTest, OpeningAFileNeverOpensItForWriting) {
 
 // A backup name taken by something that cannot be replaced: the reason, and the choice to save
 // without the backup.
-TEST_F(SaveTest, ABackupNameTakenSaysWhyAndOffersToSaveWithoutIt) {
-  for (int answer : {IDNO, IDYES}) {
-    std::string path = WRITE("main.c", "old\n");
-    fs::create_directory(dir / "main.bak");
-    WRITE("main.bak/keep", "k\n");
-    OPEN_CHANGED(path);
-    hb->message_boxes.clear();
-    hb->answer(answer);
-    EXPECT_EQ(SAVE(), answer == IDYES);
-    EXPECT_EQ(BOXES(), std::vector<std::string>{"Error renaming backup file " + PATH("main.bak") +
-                                                " (Is a directory). Save without a backup?"});
-    EXPECT_EQ(CONTENT(path), answer == IDYES ? "Xold\n" : "old\n");
-    EXPECT_EQ(CONTENT(dir / "main.bak/keep"), "k\n");
-    EXPECT_EQ(LS(), (std::vector<std::string>{"main.bak", "main.c"})) << "no temporary file is left";
-    TearDown();
-    SetUp();
-  }
+class BackupNameTaken : public SaveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackupNameTaken, SaysWhyAndOffersToSaveWithoutIt) {
+  int answer = GetParam();
+  std::string path = WRITE("main.c", "old\n");
+  fs::create_directory(dir / "main.bak");
+  WRITE("main.bak/keep", "k\n");
+  OPEN_CHANGED(path);
+  hb->answer(answer);
+  EXPECT_EQ(SAVE(), answer == IDYES);
+  EXPECT_EQ(BOXES(), std::vector<std::string>{"Error renaming backup file " + PATH("main.bak") +
+                                              " (Is a directory). Save without a backup?"});
+  EXPECT_EQ(CONTENT(path), answer == IDYES ? "Xold\n" : "old\n");
+  EXPECT_EQ(CONTENT(dir / "main.bak/keep"), "k\n");
+  EXPECT_EQ(LS(), (std::vector<std::string>{"main.bak", "main.c"})) << "no temporary file is left";
 }
 
+INSTANTIATE_TEST_SUITE_P(Save, BackupNameTaken, ::testing::Values(IDNO, IDYES),
+                         [](const auto& info) { return std::string(info.param == IDYES ? "Yes" : "No"); });
+
 // As root every file is writable: one that says otherwise is asked about first.
-TEST_F(SaveTest, AWriteProtectedFileIsAskedAbout) {
+class WriteProtected : public SaveTest, public ::testing::WithParamInterface<std::tuple<mode_t, int>> {};
+
+TEST_P(WriteProtected, IsAskedAboutFirst) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can open a write-protected file for editing";
-  for (mode_t mode : {0444, 0000}) {
-    for (int answer : {IDNO, IDYES}) {
-      std::string path = WRITE("f.c", "old\n");
-      ::chmod(path.c_str(), mode);
-      OPEN_CHANGED(path);
-      hb->message_boxes.clear();
-      hb->answer(answer);
-      EXPECT_EQ(SAVE(), answer == IDYES);
-      EXPECT_EQ(BOXES(), std::vector<std::string>{path + " is write-protected. Save anyway?"});
-      EXPECT_EQ(CONTENT(path), answer == IDYES ? "Xold\n" : "old\n");
-      EXPECT_EQ(STAT(path).st_mode & 07777, mode);
-      TearDown();
-      SetUp();
-    }
-  }
+  const auto& [mode, answer] = GetParam();
+  std::string path = WRITE("f.c", "old\n");
+  ::chmod(path.c_str(), mode);
+  OPEN_CHANGED(path);
+  hb->answer(answer);
+  EXPECT_EQ(SAVE(), answer == IDYES);
+  EXPECT_EQ(BOXES(), std::vector<std::string>{path + " is write-protected. Save anyway?"});
+  EXPECT_EQ(CONTENT(path), answer == IDYES ? "Xold\n" : "old\n");
+  EXPECT_EQ(STAT(path).st_mode & 07777, mode);
 }
+
+INSTANTIATE_TEST_SUITE_P(Save, WriteProtected,
+                         ::testing::Combine(::testing::Values(0444, 0000), ::testing::Values(IDNO, IDYES)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Mode444" : "Mode000") +
+                                  (std::get<1>(info.param) == IDYES ? "Yes" : "No");
+                         });
 
 }  // namespace
 }  // namespace startup_test
