@@ -49,7 +49,9 @@ int CAN_OPEN(const std::string& path) { return OPEN_ERROR(path) == 0; }
 
 // Asked of the system, not tried: an open for writing would tell watchers of the file that it
 // was written.
-int CAN_WRITE(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+int CAN_WRITE(const std::string& path) {
+  return ::faccessat(AT_FDCWD, system_path(path).c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 namespace {
 
