@@ -10,6 +10,7 @@
 
 #include "kel/core/buffer.h"
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/window.h"
 #include "kel/editing/block.h"
@@ -57,12 +58,10 @@ double CAT(const std::string& path) {
 using bench::VIEW;
 
 void MARK_ALL(Window* w) {
-  if (w->flags & WFRENUMBER) RENUMBER();
   w->dotp = w->bp->firstp;
   w->doto = 0;
   w->MOVEANCHOR();
-  LINE* last = w->dotp;
-  while (last->nextp) last = last->nextp;
+  LINE* last = LASTLINE(w->bp);
   w->dotp = last;
   w->doto = last->used;
 }

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "kel/core/buffer.h"
+#include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/window.h"
 #include "kel/screen/display.h"
@@ -77,7 +79,7 @@ Window* SHOWVIEW(BUFFER* b, int cols, int rows) {
   w->ncols = static_cast<uint16_t>(cols);
   w->nrows = static_cast<uint16_t>(rows);
   SETCURRENTWINDOW(w);
-  RENUMBER();
+  NUMBER_ALL(b);
   GETCOLORS();
   return w;
 }
@@ -111,20 +113,26 @@ void REPAINT(int cols, int rows) {
   delete w;  // the last view discards the buffer
 }
 
-void RENUMBERED_UPDATE() {
+// A line broken and joined again in the middle of a large buffer, each with its display
+// update: the numbers of the lines behind are not walked.
+void SPLIT_UPDATE() {
   const uint32_t nlines = 3000000;
   auto t0 = Clock::now();
   BUFFER* b = MAKEBUFFER(nlines);
   double build = SECONDS(t0);
   Window* w = SHOWVIEW(b, 80, 25);
-  LINE* last = b->firstp;
-  while (last->nextp) last = last->nextp;
+  w->dotp = NUMBERED_LINE(b, nlines / 2, nullptr);
+  w->flags = WFREFRAME | WFHARD | WFSCROLL;
+  UPDATE_DISPLAY();
   double update = BEST_OF(5, [&] {
-    w->linep = b->firstp;
-    w->dotp = last;
-    w->flags = WFRENUMBER | WFREFRAME | WFHARD | WFSCROLL;
+    w->doto = w->dotp->used / 2;
+    INSERTCR();
     UPDATE_DISPLAY();
-  });
+    w->dotp = w->dotp->prevp;
+    w->doto = w->dotp->used;
+    DELETECR();
+    UPDATE_DISPLAY();
+  }) / 2;
   volatile uint32_t sink = 0;
   double walk = BEST_OF(5, [&] {
     uint32_t k = 0;
@@ -132,7 +140,7 @@ void RENUMBERED_UPDATE() {
     sink = k;
   });
   (void)sink;
-  std::printf("UPDATE_DISPLAY renumbering %u lines %7.1f ms   bare walk %7.1f ms   ratio %.2f"
+  std::printf("split or join and UPDATE_DISPLAY in %u lines %7.4f ms   bare walk %7.1f ms   ratio %.4f"
               "   (buffer built in %.0f ms)\n",
               nlines, update * 1e3, walk * 1e3, update / walk, build * 1e3);
   delete w;
@@ -143,6 +151,6 @@ void RENUMBERED_UPDATE() {
 int main() {
   REPAINT(80, 25);
   REPAINT(200, 60);
-  RENUMBERED_UPDATE();
+  SPLIT_UPDATE();
   return 0;
 }

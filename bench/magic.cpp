@@ -33,7 +33,6 @@ Text Load(const char* path) {
     size_t to = t.bytes.find('\n', from);
     if (to == std::string::npos) to = t.bytes.size();
     LINE l{};
-    l.number = static_cast<uint32_t>(t.lines.size());
     l.text = t.bytes.data() + from;
     l.used = l.size = static_cast<uint32_t>(to - from);
     t.lines.push_back(l);

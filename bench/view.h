@@ -5,6 +5,7 @@
 
 #include "kel/core/buffer.h"
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/window.h"
 #include "kel/screen/display.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win.h"
 
@@ -12,7 +13,10 @@ inline constexpr char SZAPPNAME[] = "Varnel Editor";
 // One text line, carved from its buffer's private heap. Lengths and offsets are 32-bit so that
 // any line of a real file fits.
 struct LINE {
-  uint32_t number;  // 0-based index in the buffer, exact after RENUMBER
+  // The line's number is kept lazily (kel/core/line_numbers.h): these two mean something only
+  // together with the buffer's runs; ask LINENUMBER for the number.
+  mutable uint32_t nkept;   // the number kept for the line, exact with its run's delta
+  mutable uint32_t nstamp;  // the run the line was numbered in; 0 for none
   LINE* nextp;      // null on the last line
   LINE* prevp;      // null on the first line
   uint32_t size;    // bytes of heap that belong to the text (at least used)
@@ -46,6 +50,19 @@ struct FREELISTS {
   bool empty() const { return !nonempty[0] && !nonempty[1]; }
 };
 
+// Lines numbered together: those whose nstamp is stamp and nkept lies in lo..hi follow each
+// other in the buffer, and each one's number is nkept + delta.
+struct NUMRUN {
+  uint32_t stamp, lo, hi;
+  int64_t delta;
+};
+struct LINENUMBERS {
+  std::vector<NUMRUN> runs;  // by stamp, then lo
+  uint32_t nextstamp = 1;
+  uint32_t grow = 0;       // a run that may grow at its end: no other line carries its stamp
+  LINE* lastp = nullptr;   // the last line, or a line before it; null when not known
+};
+
 struct UNDORECORD;  // an undo record, carved from the heap by the undo module
 
 // BUFFER flags and mode bits.
@@ -72,7 +89,7 @@ struct BUFFER {
   HGLOBAL hmem = 0;  // unused: the record is an ordinary allocation
   int16_t lockfh = 0;  // the file kept open (and so locked) while locking is on; 0 when not
   LINE* firstp = nullptr;
-  uint32_t nlines = 0;  // exact after RENUMBER
+  uint32_t nlines = 0;  // always exact: every line split and join counts
   BUFFER* bnextp = nullptr;
   uint8_t flags = 0;  // BF_MODIFIED
   uint8_t mode = 0;   // MODE_*
@@ -94,6 +111,7 @@ struct BUFFER {
   uint32_t astime = 0;  // tick count of the last save or autosave
   LINEEND lineend = LINEEND_LF;
   FILEID fileid;  // the file as last read or saved
+  LINENUMBERS numbers;  // the runs of numbered lines
 };
 
 // Update flags of a view.

@@ -27,16 +27,12 @@ int AUTOINDENT() {
   if (!INSERTCR()) return 0;
   if (n > 0) {
     uint32_t start = CURWP->doto;
-    if (!INSERTTEXT(SZINDENT.data(), static_cast<uint32_t>(n))) {
-      RENUMBER();
-      return 0;
-    }
+    if (!INSERTTEXT(SZINDENT.data(), static_cast<uint32_t>(n))) return 0;
     uint32_t end = CURWP->doto;
     CURWP->doto = start;
     SAVEUNDOINFO(4, nullptr, static_cast<unsigned long>(n));
     CURWP->doto = end;
   }
-  RENUMBER();
   DELETE_SPACE_RIGHT();
   return 1;
 }

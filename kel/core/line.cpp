@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kel/core/error.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
@@ -106,16 +107,15 @@ int DELETE_RANGE(LINE* sp, uint32_t so, LINE* ep, uint32_t eo) {
       o = so + (o - eo);
     }
   });
-  uint32_t joined = 0;
   for (LINE* lp = sp->nextp; lp != ep; lp = lp->nextp) to_start(lp);
   to_start(ep);
+  // The count stays exact line by line: the numbers of the lines behind are reckoned from it.
   while (sp->nextp != ep) {
     LFREE(sp->nextp);
-    ++joined;
+    --CURBP->nlines;
   }
   LFREE(ep);
-  ++joined;
-  CURBP->nlines -= joined;
+  --CURBP->nlines;
   LCHANGE(WFRENUMBER | WFHARD);
   return 1;
 }
@@ -196,7 +196,8 @@ int INSERTCR() {
   // The new line takes the text from the cursor on, in place.
   LINE* lp = CURWP->dotp;
   uint32_t o = CURWP->doto;
-  np->number = lp->number + 1;
+  np->nstamp = 0;
+  NUMBERS_INSERTING(CURBP, lp, 1);
   np->text = lp->text + o;
   np->used = lp->used - o;
   np->size = lp->size - o;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kel/core/line_numbers.h"
+
 static_assert(sizeof(HEAPBLOCK) % HEAPALIGN == 0, "the data area follows the header aligned");
 static_assert(sizeof(FREECHUNK) <= HEAPALIGN, "a free chunk's bookkeeping fits one granule");
 
@@ -129,5 +131,6 @@ void XFREE(BUFFER* b, void* p, uint32_t n) {
 int FREEPRIVATEHEAP(BUFFER* b) {
   b->heapp.reset();
   b->freep = FREELISTS{};
+  NUMBERS_CLEAR(b);
   return 1;
 }

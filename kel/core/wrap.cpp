@@ -29,14 +29,7 @@ uint32_t BREAK_AFTER(const LINE* lp, uint32_t from) {
   return 0;
 }
 
-// Refilling numbers the lines once, at its end. Until then the cursor line's number is kept
-// exact, which is all that the undo records read of the numbers: the primitives number the
-// new line of a break and leave the joined line's, and a line the cursor moves on to is
-// numbered here. So a paragraph of many lines costs no walk over the buffer for each of them.
-void NUMBER_KEPT() { CURWP->flags &= static_cast<uint16_t>(~WFRENUMBER); }
-
 void ONTO_NEXT_LINE(LINE* lp) {
-  lp->nextp->number = lp->number + 1;
   CURWP->dotp = lp->nextp;
   CURWP->doto = 0;
   CURWP->flags |= WFREFRAME;
@@ -69,7 +62,6 @@ WRAPPED WRAP_ONE(uint32_t margin) {
     SAVEUNDOINFO(7, nullptr, 0);
     // A refused join leaves the line short for good: stop instead of trying again.
     if (!DELETECR()) return REFUSED_CHANGE;
-    NUMBER_KEPT();
   }
 
   SAVEUNDOINFO(1, nullptr, 0);
@@ -89,7 +81,6 @@ WRAPPED WRAP_ONE(uint32_t margin) {
   }
   SAVEUNDOINFO(12, nullptr, 0);
   if (!INSERTCR()) return REFUSED_CHANGE;
-  NUMBER_KEPT();
   return GO_ON;
 }
 
@@ -143,9 +134,7 @@ int WRAP_LINE() {
   uint32_t margin = RIGHTMARGIN(CURBP);
   if (!margin) return 1;
   if (REFUSED()) return 0;
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
   WRAPPED r = WRAP_ONE(margin);
-  RENUMBER();
   return r != REFUSED_CHANGE;
 }
 
@@ -154,13 +143,11 @@ int WRAP_PARA() {
   if (!(CURBP->mode & MODE_WRAP) || !margin) return 0;
   if (REFUSED()) return 0;
   uint16_t changes = CURBP->nchanges;
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
   UNMARK();
   BEGINNING_OF_PARAGRAPH();
   // Every break moves the cursor on into the paragraph, so this ends.
   while (CURWP->dotp->used != 0 && WRAP_ONE(margin) == GO_ON) {
   }
-  RENUMBER();
   CURBP->nchanges = static_cast<uint16_t>(changes + 1);
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "kel/core/error.h"
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/editing/undo.h"
 #include "kel/options/status.h"
@@ -30,9 +31,7 @@ void Window::MOVEANCHOR() {
 
 void Window::SETBLOCK() {
   if (!marked) return;
-  // The order of lines comes from their numbers, which must be current.
-  if (bp == CURBP && CURWP && (CURWP->flags & WFRENUMBER)) RENUMBER();
-  bool anchor_first = markp->number < dotp->number || (markp == dotp && marko < doto);
+  bool anchor_first = markp == dotp ? marko < doto : LINENUMBER(bp, markp) < LINENUMBER(bp, dotp);
   startp = anchor_first ? markp : dotp;
   starto = anchor_first ? marko : doto;
   endp = anchor_first ? dotp : markp;
@@ -121,6 +120,7 @@ void LFREE(LINE* lp) {
     move(w->startp, w->starto);
     move(w->endp, w->endo);
   }
+  NUMBERS_REMOVING(CURBP, lp);
   if (CURBP->firstp == lp) CURBP->firstp = lp->nextp;
   if (lp->prevp) lp->prevp->nextp = lp->nextp;
   if (lp->nextp) lp->nextp->prevp = lp->prevp;
@@ -141,7 +141,6 @@ int DELETEMARKEDBLOCK() {
     w->doto = doto;
     return 0;
   }
-  if (w->flags & WFRENUMBER) RENUMBER();
   // Another view's block that shrank to nothing is dropped.
   for (Window* v = Window::wheadp; v; v = v->wnextp) {
     if (v == w || v->bp != CURBP || !v->marked) continue;

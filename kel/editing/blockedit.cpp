@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
@@ -22,7 +23,7 @@ uint32_t TABSIZE() { return CURBP->tabsize ? CURBP->tabsize : 1; }
 // its end line.
 LINE* FIRST_LINE() {
   LINE* first = STARTBLOCK.o > 0 ? STARTBLOCK.lp->nextp : STARTBLOCK.lp;
-  if (!first || first->number >= ENDBLOCK.lp->number) return nullptr;
+  if (!first || LINENUMBER(CURBP, first) >= LINENUMBER(CURBP, ENDBLOCK.lp)) return nullptr;
   return first;
 }
 

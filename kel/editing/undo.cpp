@@ -2,6 +2,7 @@
 // trimming each buffer's chain to undolevels groups.
 #include <cstring>
 
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/macro.h"
@@ -93,13 +94,12 @@ void SAVEUNDOINFO(int kind, char* text, unsigned long count) {
     STATUS_OUT("Not enough memory to undo; undo information discarded", 0);
     return;
   }
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
   const Window* w = CURWP;
   const LINE* lp = w->dotp;
   *r = UNDORECORD{};
   r->kind = static_cast<uint16_t>(kind);
   r->stamp = bp->cmdstamp;
-  r->line = lp->number;
+  r->line = LINENUMBER(bp, lp);
   r->offset = w->doto;
   if (w->doto < lp->used) {
     r->nch = static_cast<uint8_t>(UTF8_NEXT(lp->text, lp->used, w->doto) - w->doto);
@@ -107,7 +107,7 @@ void SAVEUNDOINFO(int kind, char* text, unsigned long count) {
   }
   if (w->markp) {
     r->flags |= UF_ANCHOR;
-    r->markline = w->markp->number;
+    r->markline = w->markp == lp ? r->line : LINENUMBER(bp, w->markp);
     r->marko = w->marko;
   }
   if (bp->flags & BF_MODIFIED) r->flags |= UF_MODIFIED;

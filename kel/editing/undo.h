@@ -32,8 +32,7 @@ struct UNDORECORD {
 
 // Writes an undo record of the given kind for the current view (kind 0 clears the current
 // buffer's store). The store owns text from then on, kept or not: it must come from
-// UNDOTEXT_OF_BLOCK or UNDOTEXT (CURBP's heap). Positions are stored as line numbers, so the
-// lines are renumbered first when a change left them stale.
+// UNDOTEXT_OF_BLOCK or UNDOTEXT (CURBP's heap). Positions are stored as line numbers.
 //
 // A record written just before a change (kinds 2, 3, 5, 6, 7, 9, 10, 12) stands only once the
 // change is made: the next LCHANGE of the same command confirms it, and a refusal of a line

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/undostore.h"
 #include "kel/options/status.h"
@@ -10,31 +11,12 @@
 
 namespace {
 
-// While a group is undone, the last line whose number is right: every record changes the text
-// only behind the line it stands on, so the lines up to it keep theirs, and those after it are
-// numbered again only as far as a walk needs them, once the buffer is renumbered at the end.
-// Renumbering the buffer after each record made a group of n records cost n times the buffer.
-LINE* NUMBERED = nullptr;
-
 // The line numbered n, or the last line when the buffer is shorter. The records of a group lie
-// close together, so the walk starts from the last line changed unless the first is nearer.
-LINE* LINEAT(uint32_t n) {
-  LINE* lp = NUMBERED;
-  if (n < lp->number / 2) lp = CURBP->firstp;
-  while (lp->number < n && lp->nextp) {
-    if (lp == NUMBERED) {
-      lp->nextp->number = lp->number + 1;
-      NUMBERED = lp->nextp;
-    }
-    lp = lp->nextp;
-  }
-  while (lp->number > n && lp->prevp) lp = lp->prevp;
-  return lp;
-}
+// close together, so the walk starts from the cursor line unless an end is nearer.
+LINE* LINEAT(uint32_t n) { return NUMBERED_LINE(CURBP, n, CURWP->dotp); }
 
 void TO_POSITION(uint32_t line, uint32_t offset) {
   LINE* lp = LINEAT(line);
-  NUMBERED = lp;  // what the record changes next lies behind it
   if (lp != CURWP->dotp) CURWP->flags |= WFREFRAME;
   CURWP->dotp = lp;
   CURWP->doto = std::min(offset, lp->used);
@@ -169,8 +151,6 @@ void UNDO() {
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   uint16_t before = bp->nchanges;
   bool changed = false;
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
-  NUMBERED = CURWP->dotp;
   while (bp->undotailp && bp->undotailp->stamp == stamp) {
     UNDORECORD* r = TAKE_NEWEST(bp);
     int ok = INVERSE(r);
@@ -184,8 +164,6 @@ void UNDO() {
       break;
     }
   }
-  NUMBERED = nullptr;
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
   // A whole undo counts as one change.
   bp->nchanges = static_cast<uint16_t>(before + (changed ? 1 : 0));
   SetCursor(previous);

@@ -8,6 +8,7 @@
 #include "kel/core/buffer.h"
 #include "kel/core/error.h"
 #include "kel/core/init.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/window.h"
 #include "kel/editing/block.h"
@@ -183,9 +184,10 @@ int NEW_FILE() {
   b->untitled = ++NUNTITLED;
   w->title = BUFFER_NAME(b);
   SETCURRENTWINDOW(w);
-  *lp = LINE{0, nullptr, nullptr, 16, 0, text};
+  *lp = LINE{0, NUMBERS_READSTAMP, nullptr, nullptr, 16, 0, text};
   b->firstp = lp;
   b->nlines = 1;
+  NUMBERS_READ(b, 1, lp);
   SHOW_FROM_START(w);
   return SHOW_VIEW(w, true);
 }

@@ -21,6 +21,7 @@
 
 #include "kel/core/error.h"
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
@@ -202,7 +203,8 @@ struct Reader {
       lp->size = q == end ? used : used + 1;
       if (q != end && crlf) --used;
       lp->used = strip ? STRIPPED(begin, used) : used;
-      lp->number = static_cast<uint32_t>(i);
+      lp->nkept = static_cast<uint32_t>(i);
+      lp->nstamp = NUMBERS_READSTAMP;
       lp->prevp = prev;
       lp->nextp = next;
       if (q == end || static_cast<uint64_t>(q - text) >= pt.end || q + 1 == end) return;
@@ -254,9 +256,10 @@ struct Reader {
       nomem = true;
       return false;
     }
-    *lp = LINE{0, nullptr, nullptr, 0, 0, text};
+    *lp = LINE{0, NUMBERS_READSTAMP, nullptr, nullptr, 0, 0, text};
     b->firstp = lp;
     b->nlines = 1;
+    NUMBERS_READ(b, 1, lp);
     return true;
   }
 
@@ -294,6 +297,7 @@ struct Reader {
     ON_THREADS(n, [&](int t) { SPLIT(parts[t]); });
     b->firstp = REC(0);
     b->nlines = static_cast<uint32_t>(nlines);
+    NUMBERS_READ(b, b->nlines, REC(nlines - 1));
     return true;
   }
 };
@@ -312,6 +316,7 @@ int READFILE(BUFFER* b, const char* path) {
     _lclose(fh);
     b->firstp = nullptr;
     b->nlines = 0;
+    NUMBERS_CLEAR(b);
     return 0;
   }
   b->lineend = static_cast<LINEEND>(r.kind);
@@ -342,6 +347,7 @@ int REREAD_BUFFER(BUFFER* b) {
   b->freep = fresh.freep;
   b->firstp = fresh.firstp;
   b->nlines = fresh.nlines;
+  b->numbers = std::move(fresh.numbers);
   b->lineend = fresh.lineend;
   b->lockfh = fresh.lockfh;
   b->fileid = fresh.fileid;

@@ -16,7 +16,6 @@ constexpr char SZWRITEBLOCK[] = "Write Block";
 
 int WRITE_BLOCK(const char* name) {
   if (!CURWP || !CURBP || !CURWP->marked) return 0;
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
   CURWP->SETBLOCK();
   const LINE* sp = CURWP->startp;
   const LINE* ep = CURWP->endp;

@@ -2,6 +2,7 @@
 // size and the colours.
 #include "kel/screen/display.h"
 
+#include "kel/core/line_numbers.h"
 #include "kel/editing/block.h"
 
 int XORG = 0, NCHARWIDTH = 1, NCHARHEIGHT = 1, CARETHEIGHT = 1;
@@ -12,24 +13,20 @@ COLORREF DWWINDOW = 0xFFFFFF, DWWINDOWTEXT = 0, DWHIGHLIGHT = 0x800000,
 HFONT HDOCUMENTFONT = 0, HSTATUSFONT = 0;
 UINT WOLDCARETBLINKTIME = 0;
 
+// The numbers answer exactly whenever they are asked (line_numbers.h), so nothing is walked.
 void RENUMBER() {
-  if (!CURBP) return;
-  uint32_t n = 0;
-  for (LINE* lp = CURBP->firstp; lp; lp = lp->nextp) lp->number = n++;
-  CURBP->nlines = n;
   if (CURWP) CURWP->flags &= static_cast<uint16_t>(~WFRENUMBER);
 }
 
 LINE* LINENUMBERTOLP(unsigned long n) {
-  LINE* lp = CURBP ? CURBP->firstp : nullptr;
-  while (lp && n--) lp = lp->nextp;
-  return lp;
+  if (!CURBP || n >= CURBP->nlines) return nullptr;
+  return NUMBERED_LINE(CURBP, n, CURWP && CURWP->bp == CURBP ? CURWP->dotp : nullptr);
 }
 
 void UPDATEVSCROLLBAR() {
   Window* wp = CURWP;
   if (!wp || !wp->bp) return;
-  uint32_t max = wp->bp->nlines, pos = wp->linep ? wp->linep->number : 0;
+  uint32_t max = wp->bp->nlines, pos = wp->linep ? LINENUMBER(wp->bp, wp->linep) : 0;
   if (max == 0) {
     max = 32767;
     pos = 0;

@@ -68,7 +68,7 @@ void TO_BOTTOM();  // ... in the last row
 // status line up to date.
 void UPDATE_DISPLAY();
 void UPDATEVSCROLLBAR();
-// Numbers the lines of CURBP from 0, sets its nlines and clears CURWP's WFRENUMBER.
+// Clears CURWP's WFRENUMBER: line numbers are kept exact as lines come and go (line_numbers.h).
 void RENUMBER();
 // The line numbered n of CURBP, or null when the buffer is shorter.
 LINE* LINENUMBERTOLP(unsigned long n);

@@ -2,6 +2,7 @@
 // and column with sideways scrolling.
 #include <algorithm>
 
+#include "kel/core/line_numbers.h"
 #include "kel/screen/display.h"
 
 int CURSOR_VISIBLE = 0;
@@ -11,10 +12,7 @@ namespace {
 
 constexpr uint32_t NHSCROLL = 16;  // columns of one sideways step
 
-// Line numbers order the screen; a command that added or removed lines left them stale.
-void NUMBERS_CURRENT() {
-  if (CURWP->flags & WFRENUMBER) RENUMBER();
-}
+uint32_t NUMBER(const Window* wp, const LINE* lp) { return LINENUMBER(wp->bp, lp); }
 
 // The line n lines above lp, or the first line.
 LINE* BACKWARDS(LINE* lp, long n) {
@@ -33,9 +31,11 @@ void REFRAME() {
   FNEEDTOREFRAME = 0;
   Window* wp = CURWP;
   if (!wp || !wp->dotp) return;
-  NUMBERS_CURRENT();
-  uint32_t cur = wp->dotp->number;
-  if (wp->linep && wp->linep->number <= cur && cur - wp->linep->number < wp->nrows) return;
+  uint32_t cur = NUMBER(wp, wp->dotp);
+  if (wp->linep) {
+    uint32_t top = NUMBER(wp, wp->linep);
+    if (top <= cur && cur - top < wp->nrows) return;
+  }
   long rows = wp->nrows;
   long n = wp->force > 0 ? std::min<long>(wp->force - 1, rows - 1)
            : wp->force < 0 ? rows + wp->force
@@ -64,8 +64,7 @@ void TO_BOTTOM() {
 void UPDPOS() {
   Window* wp = CURWP;
   if (!wp || !wp->dotp || !wp->linep) return;
-  NUMBERS_CURRENT();
-  uint32_t top = wp->linep->number, cur = wp->dotp->number;
+  uint32_t top = NUMBER(wp, wp->linep), cur = NUMBER(wp, wp->dotp);
   if (cur < top || cur - top >= wp->nrows) {
     CURSOR_VISIBLE = 0;
     // The column XFINDGOAL left is for this cursor only; the next update measures again.

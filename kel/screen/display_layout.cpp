@@ -1,6 +1,7 @@
 // Display columns and the row formatter: offsets of UTF-8 text against screen cells.
 #include <cstring>
 
+#include "kel/core/line_numbers.h"
 #include "kel/core/utf8.h"
 #include "kel/screen/display.h"
 
@@ -153,7 +154,8 @@ int BLOCKSPAN(const Window* view, const LINE* lp, uint32_t sc, uint32_t ec, uint
               uint32_t* to) {
   *from = *to = 0;
   if (!lp || !view->marked || !view->startp || !view->endp) return 0;
-  uint32_t s = view->startp->number, e = view->endp->number, l = lp->number;
+  uint32_t s = LINENUMBER(view->bp, view->startp), e = LINENUMBER(view->bp, view->endp),
+           l = LINENUMBER(view->bp, lp);
   if (l < s || l > e) return 0;
   *from = l == s ? sc : 0;
   *to = l == e ? ec : NOCOLUMN;

@@ -54,7 +54,6 @@ void PAINTROW(HDC dc, const Window* view, int r, uint32_t from, uint32_t to) {
 // Only the current view shows its block; the block's columns are measured once per paint.
 bool BLOCKCOLUMNS(Window* wp, uint32_t* sc, uint32_t* ec) {
   if (wp != CURWP || !wp->marked) return false;
-  if (wp->flags & WFRENUMBER) RENUMBER();
   wp->SETBLOCK();
   *sc = WHATCOL(wp, wp->startp, wp->starto);
   *ec = WHATCOL(wp, wp->endp, wp->endo);

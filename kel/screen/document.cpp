@@ -8,6 +8,7 @@
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/typing.h"
 #include "kel/core/utf8.h"
 #include "kel/core/window.h"
@@ -84,16 +85,12 @@ LINE* THUMB_LINE(Window* view, int pos) {
     GetScrollRange(view->hwnd, SB_VERT, &lo, &hi);
     if (hi > 0) target = static_cast<unsigned long>(pos) * (nlines / static_cast<unsigned>(hi));
   }
-  LINE* lp = view->linep;
-  while (lp->nextp && lp->number < target) lp = lp->nextp;
-  while (lp->prevp && lp->number > target) lp = lp->prevp;
-  return lp;
+  return NUMBERED_LINE(view->bp, target, view->linep);
 }
 
 LRESULT SCROLLBAR(HWND hwnd, Window* view, WPARAM code, LPARAM lParam) {
   if (view != CURWP) BRING_FORWARD(hwnd);
   if (view != CURWP || !view->linep) return 0;
-  if (view->flags & WFRENUMBER) RENUMBER();
   switch (code) {
     case SB_LINEUP:
     case SB_LINEDOWN:

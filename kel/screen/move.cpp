@@ -1,6 +1,7 @@
 // Cursor primitives, character and line-end moves, the buffer's ends and the window rows.
 #include "kel/screen/move.h"
 
+#include "kel/core/line_numbers.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
@@ -25,9 +26,10 @@ void SELECTED(const LINE* before) { CURWP->flags |= CURWP->dotp == before ? WFLI
 
 long CURSORROW() {
   const Window* wp = CURWP;
-  if (wp->flags & WFRENUMBER) RENUMBER();
-  if (!wp->linep || wp->dotp->number < wp->linep->number) return -1;
-  uint32_t r = wp->dotp->number - wp->linep->number;
+  if (!wp->linep) return -1;
+  uint32_t cur = LINENUMBER(wp->bp, wp->dotp), top = LINENUMBER(wp->bp, wp->linep);
+  if (cur < top) return -1;
+  uint32_t r = cur - top;
   return r < wp->nrows ? static_cast<long>(r) : -1;
 }
 
@@ -44,7 +46,6 @@ LINE* BACKWARDS(LINE* lp, long n) {
 void TO_BLOCK_EDGE(bool start) {
   Window* wp = CURWP;
   SAVEUNDOINFO(1, nullptr, 0);
-  if (wp->flags & WFRENUMBER) RENUMBER();
   wp->SETBLOCK();
   wp->dotp = start ? wp->startp : wp->endp;
   wp->doto = start ? wp->starto : wp->endo;
@@ -54,7 +55,7 @@ void TO_BLOCK_EDGE(bool start) {
 
 void TO_END_OF_BUFFER() {
   Window* wp = CURWP;
-  while (wp->dotp->nextp) wp->dotp = wp->dotp->nextp;
+  wp->dotp = LASTLINE(wp->bp);
   wp->doto = wp->dotp->used;
   wp->flags |= WFREFRAME | WFHARD | WFSCROLL;
 }
@@ -86,14 +87,11 @@ int INWORD() { return ISWORDCHAR(CURWP->dotp, CURWP->doto); }
 
 int GOTOLINE(unsigned long n) {
   Window* wp = CURWP;
-  if (wp->flags & WFRENUMBER) RENUMBER();
-  LINE* lp = wp->dotp;
-  if (lp->number == n) return 1;
-  while (lp->number < n && lp->nextp) lp = lp->nextp;
-  while (lp->number > n && lp->prevp) lp = lp->prevp;
+  LINE* lp = NUMBERED_LINE(wp->bp, n, wp->dotp);
+  if (lp == wp->dotp && n < wp->bp->nlines) return 1;
   wp->dotp = lp;
   wp->flags |= WFREFRAME;
-  return lp->number == n;
+  return n < wp->bp->nlines;
 }
 
 void GOTOBOF() {

@@ -24,7 +24,7 @@ struct Framed {
     w->doto = 0;
     w->flags = 0;
   }
-  uint32_t TOP() const { return w->linep->number; }
+  uint32_t TOP() const { return LINENUMBER(m.bp, w->linep); }
   Model m;
   Window* w;
 };
@@ -82,7 +82,7 @@ TEST_F(ModelTest, ReframeNumbersStaleLinesFirst) {
   Framed f(30, 5, 80, 0, 0);
   // Lines were added above the cursor and not numbered yet.
   f.w->dotp = f.m.LINEAT(20);
-  for (LINE* lp = f.m.bp->firstp; lp; lp = lp->nextp) lp->number = 0;
+  f.m.FORGET_NUMBERS();
   f.w->flags = WFRENUMBER;
   REFRAME();
   EXPECT_EQ(f.TOP(), 18u);
@@ -212,14 +212,14 @@ TEST_F(ModelTest, UpdposOutOfViewKeepsRowAndColumn) {
 
 TEST_F(ModelTest, RenumberAndLineNumbers) {
   Model m(NUMBERED(5));
-  for (LINE* lp = m.bp->firstp; lp; lp = lp->nextp) lp->number = 99;
+  m.FORGET_NUMBERS();
   m.me->flags = WFRENUMBER | WFLINE;
   RENUMBER();
   EXPECT_EQ(m.bp->nlines, 5u);
   EXPECT_EQ(m.me->flags, WFLINE);
   for (unsigned long n = 0; n < 5; ++n) {
     ASSERT_EQ(LINENUMBERTOLP(n), m.LINEAT(static_cast<int>(n)));
-    EXPECT_EQ(LINENUMBERTOLP(n)->number, n);
+    EXPECT_EQ(LINENUMBER(m.bp, LINENUMBERTOLP(n)), n);
   }
   EXPECT_EQ(LINENUMBERTOLP(5), nullptr);
   EXPECT_EQ(LINENUMBERTOLP(0xFFFFFFFFul), nullptr);

@@ -1,6 +1,7 @@
 // The document window's input: the scroll bar (which never moves the cursor), the reframing
 // that brings the cursor back, resizing, bracketed pastes, and the mouse.
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/editing/undo.h"
 #include "kel/screen/move.h"
 #include "startup_fixture.h"
@@ -18,7 +19,7 @@ class Scrolling : public EditorTest {
     ASSERT_EQ(view->bp->nlines, static_cast<uint32_t>(nlines));
   }
   void BAR(WPARAM code, int pos = 0) { SendMessage(view->hwnd, WM_VSCROLL, code, MAKELONG(pos, 0)); }
-  uint32_t TOP() const { return view->linep->number; }
+  uint32_t TOP() const { return LINENUMBER(view->bp, view->linep); }
   Window* view = nullptr;
 };
 
@@ -95,7 +96,7 @@ TEST_F(EditorTest, APasteIsTypedWithoutIndentationAsOneCommand) {
   std::vector<std::string> lines;
   for (LINE* lp = CURBP->firstp; lp; lp = lp->nextp) lines.emplace_back(lp->text, lp->used);
   EXPECT_EQ(lines, (std::vector<std::string>{"    indented(one", "two", "three)"}));
-  EXPECT_EQ(CURWP->dotp->number, 2u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 2u);
   EXPECT_EQ(CURWP->doto, 6u);
   // Every record the paste wrote carries one stamp.
   int records = 0;
@@ -111,7 +112,7 @@ TEST_F(EditorTest, AClickPlacesTheCursor) {
   // The document is maximised: its text starts in row 1 of the screen, after the left margin.
   hb->click(4 + XORG, 2);
   RUN();
-  EXPECT_EQ(CURWP->dotp->number, 1u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 1u);
   EXPECT_EQ(CURWP->doto, 4u);
   EXPECT_EQ(hb->cursor().x, 4 + XORG);
   EXPECT_EQ(hb->cursor().y, 2);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kel/core/line_numbers.h"
 #include "kel/files/fileread.h"
 #include "model_fixture.h"
 
@@ -45,7 +46,8 @@ class FileTest : public ModelTest {
     std::vector<std::string> v;
     uint32_t n = 0;
     for (const LINE* lp = b->firstp; lp; lp = lp->nextp) {
-      EXPECT_EQ(lp->number, n++) << "lines are numbered as they are made";
+      EXPECT_TRUE(lp->nstamp == NUMBERS_READSTAMP && lp->nkept == n++)
+          << "lines are numbered as they are made";
       EXPECT_LE(lp->used, lp->size);
       v.emplace_back(lp->text, lp->used);
     }

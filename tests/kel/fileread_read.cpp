@@ -227,8 +227,10 @@ TEST_F(FileTest, MoreLinesThanOneBlockOfRecordsHolds) {
   EXPECT_EQ(lp->prevp->nextp, lp);
   uint32_t n = 0;
   const LINE* last = nullptr;
-  for (lp = b->firstp; lp; last = lp, lp = lp->nextp) ASSERT_EQ(lp->number, n++);
+  for (lp = b->firstp; lp; last = lp, lp = lp->nextp)
+    ASSERT_TRUE(lp->nstamp == NUMBERS_READSTAMP && lp->nkept == n++);
   EXPECT_EQ(n, b->nlines);
+  EXPECT_EQ(LASTLINE(b), last);
   EXPECT_EQ(last->text + last->size, b->firstp->text + bytes.size());
 }
 

@@ -204,7 +204,7 @@ TEST_F(ModelTest, TypingIntoALineReadFromAChunkLeavesTheChunkAlone) {
   std::memcpy(chunk, "0123456789abcdefghij\nnext line\n", 31);
   LINE* first = m.bp->firstp;
   auto* second = static_cast<LINE*>(XALLOC(m.bp, sizeof(LINE)));
-  *second = LINE{1, nullptr, first, 10, 9, chunk + 21};
+  *second = LINE{0, 0, nullptr, first, 10, 9, chunk + 21};
   first->text = chunk;
   first->used = 20;
   first->size = 21;

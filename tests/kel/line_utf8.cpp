@@ -68,7 +68,7 @@ TEST(Utf8, WordCharacters) {
       {"", 0},                // the end of the line
   };
   for (const Case& c : cases) {
-    LINE lp{0, nullptr, nullptr, 0, static_cast<uint32_t>(std::strlen(c.text)),
+    LINE lp{0, 0, nullptr, nullptr, 0, static_cast<uint32_t>(std::strlen(c.text)),
             const_cast<char*>(c.text)};
     EXPECT_EQ(ISWORDCHAR(&lp, 0), c.word) << c.text;
   }

@@ -11,6 +11,7 @@
 
 #include "kel/core/buffer.h"
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/core/utf8.h"
 #include "kel/core/window.h"
@@ -58,7 +59,7 @@ class Model {
     me = MAKEVIEW(cur.line < 0 ? Mark{0, 0} : cur, anchor);
     if (other.line >= 0) you = MAKEVIEW(other, other_anchor);
     SETCURRENTWINDOW(me);
-    RENUMBER();
+    NUMBER_ALL(bp);
     if (you) you->SETBLOCK();
   }
   ~Model() {
@@ -70,6 +71,13 @@ class Model {
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
+  // Every line in no run, as lines that were linked in and never asked for their number.
+  void FORGET_NUMBERS() {
+    for (LINE* lp = bp->firstp; lp; lp = lp->nextp) lp->nstamp = 0;
+    bp->numbers.runs.clear();
+    bp->numbers.grow = 0;
+  }
+
   LINE* LINEAT(int n) const {
     LINE* lp = bp->firstp;
     while (n-- > 0 && lp) lp = lp->nextp;
@@ -78,7 +86,6 @@ class Model {
 
   // The buffer's text with the marks put back, checking the model's invariants on the way.
   std::string TEXT() {
-    RENUMBER_QUIETLY();
     CHECK_INVARIANTS();
     std::string out;
     for (LINE* lp = bp->firstp; lp; lp = lp->nextp) {
@@ -117,12 +124,6 @@ class Model {
     return w;
   }
 
-  // Numbers the lines without touching the views' flags, which the tests look at.
-  void RENUMBER_QUIETLY() {
-    uint32_t n = 0;
-    for (LINE* lp = bp->firstp; lp; lp = lp->nextp) lp->number = n++;
-  }
-
   void CHECK_POSITION(const std::set<const LINE*>& lines, const LINE* lp, uint32_t o,
                       const char* what) {
     ASSERT_TRUE(lines.count(lp)) << what << " is not on a line of the buffer";
@@ -136,9 +137,11 @@ class Model {
   void CHECK_INVARIANTS() {
     std::set<const LINE*> lines;
     const LINE* prev = nullptr;
-    for (LINE* lp = bp->firstp; lp; lp = lp->nextp) {
+    uint32_t n = 0;
+    for (LINE* lp = bp->firstp; lp; lp = lp->nextp, ++n) {
       ASSERT_EQ(lp->prevp, prev);
       ASSERT_LE(lp->used, lp->size);
+      ASSERT_EQ(LINENUMBER(bp, lp), n) << "a line's number is not its place";
       lines.insert(lp);
       prev = lp;
     }

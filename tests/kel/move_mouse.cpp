@@ -39,7 +39,7 @@ class Mouse : public ViewTest {
     RELEASE(x, y);
     platform::run_until_idle();
   }
-  uint32_t TOP() const { return m->me->linep->number; }
+  uint32_t TOP() const { return LINENUMBER(m->bp, m->me->linep); }
   std::unique_ptr<Model> m;
 };
 

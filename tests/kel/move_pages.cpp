@@ -33,8 +33,8 @@ class Pages : public ViewTest {
     UPDATE_DISPLAY();
     platform::run_until_idle();
   }
-  uint32_t TOP() const { return m->me->linep->number; }
-  uint32_t CURSOR() const { return m->me->dotp->number; }
+  uint32_t TOP() const { return LINENUMBER(m->bp, m->me->linep); }
+  uint32_t CURSOR() const { return LINENUMBER(m->bp, m->me->dotp); }
   // The rows as the screen shows them, each cut to its number.
   std::string SHOWN() {
     std::string out;
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Move, GotoLines, ::testing::ValuesIn(kGotoCases), CASEN
 
 TEST_F(Pages, GotoLineNumbersStaleLinesFirst) {
   m = std::make_unique<Model>(NUMBERED(10));
-  for (LINE* lp = m->bp->firstp; lp; lp = lp->nextp) lp->number = 0;
+  m->FORGET_NUMBERS();
   m->me->flags = WFRENUMBER;
   EXPECT_EQ(GOTOLINE(7), 1);
   EXPECT_EQ(m->me->dotp, m->LINEAT(7));
