@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "kel/core/init.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/window.h"
 #include "kel/files/file.h"
 #include "kel/files/fileopen.h"
@@ -47,7 +48,7 @@ Window* REOPEN(const FileInfo& f) {
   BUFFER* b = w->bp;
   // The anchor comes back only where its line still is.
   LINE* anchor = f.marked ? LINENUMBERTOLP(f.markline) : nullptr;
-  if (anchor && anchor->number == f.markline) {
+  if (anchor) {
     w->markp = anchor;
     w->marko = CLAMPED(anchor, f.marko);
     w->marked = 1;
@@ -101,11 +102,11 @@ std::vector<FileInfo> SAVE_FILE_INFO() {
     if (!b || b->fname.empty() || !w->dotp) continue;
     FileInfo f;
     f.fname = b->fname;
-    f.dotline = w->dotp->number;
+    f.dotline = LINENUMBER(w->bp, w->dotp);
     f.doto = static_cast<uint16_t>(std::min<uint32_t>(w->doto, 0xFFFF));
     f.marked = w->marked && w->markp;
     if (f.marked) {
-      f.markline = w->markp->number;
+      f.markline = LINENUMBER(w->bp, w->markp);
       f.marko = static_cast<uint16_t>(std::min<uint32_t>(w->marko, 0xFFFF));
     }
     f.current = w == CURWP;
@@ -124,13 +125,6 @@ void SAVE_SESSION() {
   CONFIG.searchexact = SEARCH.exact != 0;
   CONFIG.searchmagic = SEARCH.magic != 0;
   CONFIG.searchbackward = SEARCH.backward != 0;
-  // Line numbers are exact only after a renumbering of each buffer.
-  for (Window* w = Window::wheadp; w; w = w->wnextp) {
-    if (!w->bp) continue;
-    uint32_t n = 0;
-    for (LINE* lp = w->bp->firstp; lp; lp = lp->nextp) lp->number = n++;
-    w->bp->nlines = n;
-  }
   std::vector<FileInfo> files = CONFIG.restoresession ? SAVE_FILE_INFO() : std::vector<FileInfo>{};
   std::vector<unsigned char> image = INI_IMAGE(CONFIG, LISTS(), files);
   // Written whole into a new file renamed over the old one: never left short, and a copy

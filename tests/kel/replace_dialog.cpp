@@ -1,6 +1,7 @@
 // The Replace dialog and the confirmation dialog driven by keys in the whole editor: Yes, No,
 // Cancel, "Confirm" unticked, replacing without confirmation, a menu command given while the
 // confirmation waits, a read-only buffer.
+#include "kel/core/line_numbers.h"
 #include "kel/resources/dialog_search.h"
 #include "search_fixture.h"
 
@@ -39,7 +40,7 @@ class ReplaceDialog : public SearchEditorTest {
   static std::string BLOCK() {
     if (!CURWP->marked) return "";
     CURWP->SETBLOCK();
-    return std::to_string(CURWP->startp->number) + ":" + std::to_string(CURWP->starto) + "-" +
+    return std::to_string(LINENUMBER(CURBP, CURWP->startp)) + ":" + std::to_string(CURWP->starto) + "-" +
            std::to_string(CURWP->endo);
   }
 };
@@ -63,7 +64,7 @@ TEST_F(ReplaceDialog, YesNoAndTheEnd) {
   EXPECT_FALSE(HDLGMODELESS);
   EXPECT_EQ(REPLACING, 0);
   EXPECT_EQ(SZSTATUS, " 3 occurrences changed");
-  EXPECT_EQ(CURWP->dotp->number, 2u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 2u);
   EXPECT_EQ(CURWP->doto, 3u);
   EXPECT_FALSE(CURWP->marked);
   EXPECT_STREQ(SEARCHARGS->GETARG(0), "cat");
@@ -92,7 +93,7 @@ TEST_F(ReplaceDialog, UntickedConfirmReplacesAll) {
   EXPECT_EQ(TEXT(), "x cat\ndog dog");
   EXPECT_FALSE(HDLGMODELESS);
   EXPECT_EQ(SZSTATUS, " 2 occurrences changed");
-  EXPECT_EQ(CURWP->dotp->number, 1u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 1u);
   EXPECT_EQ(CURWP->doto, 0u);
 }
 

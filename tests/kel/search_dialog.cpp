@@ -1,5 +1,6 @@
 // The Find dialog driven by keys in the whole editor: the text typed or recalled from the
 // history, the options, Previous, Cancel, and the selection offered.
+#include "kel/core/line_numbers.h"
 #include "kel/editing/block.h"
 #include "search_fixture.h"
 
@@ -21,7 +22,7 @@ class FindDialog : public SearchEditorTest {
     CURWP->SETBLOCK();
     return std::string(CURWP->startp->text + CURWP->starto, CURWP->endo - CURWP->starto);
   }
-  static std::pair<uint32_t, uint32_t> CURSOR() { return {CURWP->dotp->number, CURWP->doto}; }
+  static std::pair<uint32_t, uint32_t> CURSOR() { return {LINENUMBER(CURBP, CURWP->dotp), CURWP->doto}; }
 };
 
 TEST_F(FindDialog, TypedTextIsFoundAndRemembered) {

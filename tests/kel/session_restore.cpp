@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kel/core/line_numbers.h"
 #include "kel/files/filewrite.h"
 #include "kel/files/session.h"
 #include "kel/screen/move.h"
@@ -143,16 +144,16 @@ TEST_F(SessionTest, TheSessionComesBack) {
   ASSERT_TRUE(wa && wb);
   EXPECT_EQ(CURWP, wa);
   EXPECT_TRUE(IsZoomed(wa->hwnd));
-  EXPECT_EQ(wa->dotp->number, 2u);
+  EXPECT_EQ(LINENUMBER(wa->bp, wa->dotp), 2u);
   EXPECT_EQ(wa->doto, 3u);
   EXPECT_EQ(wa->marked, 0);
   EXPECT_EQ(wa->bp->mode & (MODE_WRAP | MODE_EXPANDTABS), MODE_WRAP | MODE_EXPANDTABS);
   EXPECT_EQ(wa->bp->rmargin, 40);
   EXPECT_EQ(wa->bp->tabsize, 8);
-  EXPECT_EQ(wb->dotp->number, 3u);
+  EXPECT_EQ(LINENUMBER(wb->bp, wb->dotp), 3u);
   EXPECT_EQ(wb->doto, 2u);
   ASSERT_EQ(wb->marked, 1);
-  EXPECT_EQ(wb->markp->number, 1u);
+  EXPECT_EQ(LINENUMBER(wb->bp, wb->markp), 1u);
   EXPECT_EQ(wb->marko, 1u);
   EXPECT_EQ(wb->bp->tabsize, 4);
   EXPECT_EQ(wb->bp->mode & (MODE_READONLY | MODE_AUTOINDENT), MODE_READONLY | MODE_AUTOINDENT);
@@ -184,7 +185,7 @@ TEST_F(SessionTest, FilesThatChangedSinceTheLastRun) {
   EXPECT_EQ(TITLES(), (std::vector<std::string>{a, c}));
   EXPECT_TRUE(BOXES().empty());
   wa = VIEW(a);
-  EXPECT_EQ(wa->dotp->number, 2u);
+  EXPECT_EQ(LINENUMBER(wa->bp, wa->dotp), 2u);
   EXPECT_LE(wa->doto, wa->dotp->used);
   EXPECT_EQ(wa->marked, 0) << "the anchor's line is gone";
   wc = VIEW(c);
