@@ -42,20 +42,25 @@ void blit(const Wnd& w, Screen& out, RECT clip) {
   }
   RECT wr{o.x, o.y, o.x + w.width(), o.y + w.height()};
   RECT r = intersect(clip, wr);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      const Cell& c = w.surface.at(x - o.x, y - o.y);
-      Cell& d = out.at(x, y);
-      d = c;
+  auto blank = [](Cell& d) {
+    d.ch = U' ';
+    d.width = 1;
+    d.marks[0] = d.marks[1] = 0;
+  };
+  if (r.right > r.left)
+    for (int y = r.top; y < r.bottom; ++y) {
+      const Cell* from = &w.surface.at(r.left - o.x, y - o.y);
+      Cell* to = &out.at(r.left, y);
+      const int n = r.right - r.left;
+      std::copy(from, from + n, to);
       // Half a wide character at the edge of the clip shows as a blank.
-      if ((c.width == 2 && x + 1 >= r.right) || (c.width == 0 && x == r.left)) {
-        d.ch = U' ';
-        d.width = 1;
-        d.marks[0] = d.marks[1] = 0;
-      }
+      if (to[0].width == 0) blank(to[0]);
+      if (to[n - 1].width == 2) blank(to[n - 1]);
     }
   RECT cl = client_rect_in_window(w);
   RECT cclip = intersect(r, {o.x + cl.left, o.y + cl.top, o.x + cl.right, o.y + cl.bottom});
+  if (cclip.bottom - cclip.top >= 3 && cclip.right > cclip.left)
+    out.areas.push_back({cclip.left, cclip.top, cclip.right, cclip.bottom});
   for (HWND c : w.children)
     if (Wnd* cw = wnd(c)) blit(*cw, out, cclip);
 }
@@ -106,6 +111,7 @@ void compose(Screen& out) {
   if (out.width != d.width() || out.height != d.height()) out.resize(d.width(), d.height());
   uint32_t bg = to_rgb(GetSysColor(COLOR_BACKGROUND));
   for (Cell& c : out.cells) c = Cell{U' ', {0, 0}, 1, 0, 0, bg};
+  out.areas.clear();
   RECT all{0, 0, out.width, out.height};
   for (HWND h : d.children)
     if (Wnd* w = wnd(h)) blit(*w, out, all);

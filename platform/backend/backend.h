@@ -27,9 +27,16 @@ struct Cell {
 constexpr int kMaxScreenSide = 1000;
 inline int clamp_screen_side(int v) { return v < 1 ? 1 : v > kMaxScreenSide ? kMaxScreenSide : v; }
 
+// A rectangle of the screen (a window's client area) whose content may move up or down as a
+// whole between frames; the terminal writer may then move it by scrolling instead of redrawing.
+struct ScrollArea {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
 struct Screen {
   int width = 0, height = 0;
   std::vector<Cell> cells;  // row-major
+  std::vector<ScrollArea> areas;  // in the order the windows were drawn, the topmost last
   // When the cells cannot be had (std::bad_alloc), the screen stays as it was.
   void resize(int w, int h) {
     std::vector<Cell> fresh(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});

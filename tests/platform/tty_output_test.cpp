@@ -345,4 +345,143 @@ TEST(TtyOutput, ClipboardIsBase64) {
   EXPECT_EQ(platform::tty::clipboard_sequence(std::string(2 << 20, 'x')), "");
 }
 
+// Scrolling by the terminal. A desk of W x H: a menu row, a status row, and views of a
+// document whose top line moves; lines of the document have colours of their own.
+struct Desk {
+  enum Shape { WHOLE_VIEW, TILED, DIALOG_OVER } shape;
+  int W = 60, H = 20;
+
+  // The view's text area and the columns of the text.
+  platform::ScrollArea view() const {
+    return shape == TILED ? platform::ScrollArea{1, 2, 29, H - 2} : platform::ScrollArea{0, 1, W - 1, H - 1};
+  }
+
+  // The document with its top line `top`, and the line `inserted` (when not negative) pushed in
+  // before line `at`.
+  Screen draw(int top, int at = -1) const {
+    static const uint32_t kColours[] = {0x000000, 0x800000, 0x008000, 0x000080};
+    Screen s;
+    s.resize(W, H);
+    fill(s, 0xC0C0C0);
+    put(s, 0, 0, " File  Edit  Search  Window", 0x000000, 0xFFFFFF);
+    put(s, 0, H - 1, "Ln 1 Col 1", 0xFFFFFF, 0x008080);
+    const platform::ScrollArea v = view();
+    for (int r = v.top; r < v.bottom; ++r) {
+      int n = top + (r - v.top);
+      std::string text;
+      uint32_t fg = 0;
+      if (at >= 0 && n == at) {
+        text = "a new line";
+      } else {
+        if (at >= 0 && n > at) --n;
+        static const char* const kCode[] = {"int main(int argc, char** argv) {", "  for (i = 0; i < n; ++i)",
+                                            "    total += count[i] * width;", "", "  return total;", "}",
+                                            "// the sum of the widths"};
+        text = std::to_string(n) + " " + kCode[n % 7];
+        fg = kColours[n % 4];
+      }
+      put(s, v.left, r, std::string(static_cast<size_t>(v.right - v.left), ' '), 0, 0xFFFFFF);
+      put(s, v.left, r, text, fg, 0xFFFFFF, n % 7 == 0 ? ATTR_BOLD : 0);
+    }
+    // The scroll bar beside the text: its thumb follows the top line.
+    const int bar = v.right;
+    for (int r = v.top; r < v.bottom; ++r) put(s, bar, r, r - v.top == top % (v.bottom - v.top) ? "#" : ".", 0, 0xC0C0C0);
+    if (shape == TILED) {
+      for (int r = 1; r < H - 1; ++r) {
+        put(s, 0, r, "|", 0xFFFFFF, 0x000080);
+        // The other window's rows differ in nearly every cell.
+        std::string other = "|";
+        for (int x = 31; x < W; ++x) other += static_cast<char>('a' + (r * 7 + x * x) % 26);
+        put(s, 30, r, other, 0x000000, 0xFFFF00);
+      }
+    }
+    if (shape == DIALOG_OVER) {
+      for (int r = 6; r < 12; ++r) put(s, 15, r, std::string(30, ' '), 0x000000, 0xC0C0C0);
+      put(s, 17, 7, "Replace this one?", 0x000000, 0xC0C0C0);
+      put(s, 17, 10, "[ Yes ]  [ No ]", 0x000000, 0xC0C0C0, ATTR_REVERSE);
+    }
+    s.areas = {{0, 1, W, H - 1}, view()};
+    if (shape == DIALOG_OVER) s.areas.push_back({16, 7, 44, 11});
+    return s;
+  }
+};
+
+struct ScrollCase {
+  const char* name;
+  Desk::Shape shape;
+  bool margins;
+};
+
+class TtyScroll : public ::testing::TestWithParam<std::tuple<ScrollCase, ColorMode>> {};
+
+// Moves of every kind, each frame played into the emulator: up and down by a few lines, by a
+// page and by one, and a line pushed in or taken out in the middle of the view. Where the
+// terminal can move the band, the frame costs less than drawing its rows again.
+TEST_P(TtyScroll, MovedBandsShowTheFrame) {
+  const auto& [c, mode] = GetParam();
+  Desk desk{c.shape};
+  Emulator emu(desk.W, desk.H);
+  OutputWriter w(mode, c.margins);
+  OutputWriter plain(mode, c.margins);  // the same frames without areas: no scrolling
+  Cursor cur;
+  cur.visible = true;
+  cur.x = 5, cur.y = 4;
+  auto first = desk.draw(0);
+  emu.feed(w.frame(first, cur));
+  first.areas.clear();
+  plain.frame(first, cur);
+  struct Step {
+    int top, at;
+    bool small;  // the whole band moves by a few lines: most of it stays on screen
+  } steps[] = {{3, -1, true},   {1, -1, true},   {2, -1, true},   {12, -1, false}, {11, -1, true},
+               {11, 15, false}, {11, -1, false}, {11, 25, false}, {11, -1, false}, {0, -1, false}};
+  const bool can_scroll = c.shape != Desk::TILED || c.margins;
+  for (const Step& st : steps) {
+    Screen s = desk.draw(st.top, st.at);
+    const std::string bytes = w.frame(s, cur);
+    emu.feed(bytes);
+    const std::string when = std::string(c.name) + ", top " + std::to_string(st.top) + ", at " + std::to_string(st.at);
+    expect_shows(emu, s, mode, when);
+    int cx, cy;
+    emu.cursor(cx, cy);
+    EXPECT_EQ(cx, cur.x) << when;
+    EXPECT_EQ(cy, cur.y) << when;
+    s.areas.clear();
+    const size_t redrawn = plain.frame(s, cur).size();
+    // Never much more than drawing the rows (the pens in force may differ between the two).
+    EXPECT_LE(bytes.size(), redrawn + redrawn / 8 + 16) << when << ": " << tty_test::printable_bytes(bytes);
+    if (can_scroll && st.small) {
+      // A dialog over the band is drawn again where the band moved under it.
+      const size_t factor = c.shape == Desk::DIALOG_OVER ? 1 : 2;
+      EXPECT_LT(bytes.size() * factor, redrawn) << when << ": " << tty_test::printable_bytes(bytes);
+    }
+    if (!can_scroll) {
+      // The other window beside the band would move too: the rows are drawn instead.
+      EXPECT_EQ(bytes.find("\x1b[r"), std::string::npos) << when;
+    }
+    if (HasFailure()) return;
+  }
+}
+
+const ScrollCase kScrollCases[] = {
+    {"whole view", Desk::WHOLE_VIEW, false},
+    {"whole view with margins", Desk::WHOLE_VIEW, true},
+    {"tiled window", Desk::TILED, false},
+    {"tiled window with margins", Desk::TILED, true},
+    {"dialog over the view", Desk::DIALOG_OVER, false},
+    {"dialog over the view with margins", Desk::DIALOG_OVER, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bands, TtyScroll,
+                         ::testing::Combine(::testing::ValuesIn(kScrollCases),
+                                            ::testing::Values(ColorMode::Direct, ColorMode::Palette256,
+                                                              ColorMode::Basic16)),
+                         [](const auto& info) {
+                           std::string n = std::string(std::get<0>(info.param).name) + "_" +
+                                           std::to_string(static_cast<int>(std::get<1>(info.param)));
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
 }  // namespace

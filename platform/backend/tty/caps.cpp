@@ -28,6 +28,8 @@ Caps Caps::from_environment(const char* colorterm, const char* term, const char*
     else if (o == "no-paste") caps.bracketed_paste = false;
     else if (o == "no-keypad") caps.keypad = false;
     else if (o == "no-clipboard") caps.clipboard = false;
+    else if (o == "margins") caps.margins = true;
+    else if (o == "no-margins") caps.margins = false;
     else if (o == "colors=16") caps.colors = ColorMode::Basic16;
     else if (o == "colors=256") caps.colors = ColorMode::Palette256;
     else if (o == "colors=24bit") caps.colors = ColorMode::Direct;

@@ -1,6 +1,6 @@
 // What the tty backend asks of the terminal, from the environment, with an off switch for each
 // protocol: KEL_TTY="no-kitty,no-modify-other-keys,no-mouse,no-paste,no-keypad,no-clipboard,
-// colors=16|256|24bit,esc-delay=MS".
+// margins,no-margins,colors=16|256|24bit,esc-delay=MS".
 #pragma once
 
 #include "platform/backend/tty/color.h"
@@ -15,6 +15,7 @@ struct Caps {
   bool bracketed_paste = true;
   bool keypad = true;              // DECKPAM, so the keypad's operators come apart from text
   bool clipboard = true;           // OSC 52
+  bool margins = false;            // left and right margins (DECLRMM), for scrolling a narrow band
   int esc_delay_ms = 30;           // a lone Esc is a key once no byte follows for this long
 
   // From COLORTERM, TERM and KEL_TTY (null pointers for unset variables).

@@ -41,7 +41,7 @@ OutputWriter::Pen OutputWriter::pen_of(const Cell& c) const {
 
 void OutputWriter::normalize_row(const Screen& screen, int y) {
   const int w = screen.width;
-  want_.assign(static_cast<size_t>(w), Cell{});
+  Cell* want_ = &this->want_.at(0, y);
   for (int x = 0; x < w; ++x) {
     Cell c = screen.at(x, y);
     c.attrs &= kAttrs;
@@ -130,6 +130,142 @@ void OutputWriter::put(const Cell& c) {
   if (cx_ >= shown_.width) cx_ = -1;  // in the last column terminals differ: ask again
 }
 
+namespace {
+
+uint64_t hash_cells(const Cell* c, int n) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  for (int i = 0; i < n; ++i) {
+    mix(c[i].ch | uint64_t{c[i].width} << 32 | uint64_t{c[i].attrs} << 40);
+    if (c[i].marks[0]) mix(c[i].marks[0] | uint64_t{c[i].marks[1]} << 32);
+    mix(c[i].fg | uint64_t{c[i].bg} << 32);
+  }
+  return h;
+}
+
+bool blank_cells(const Cell* c, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!(c[i] == c[0]) || c[i].ch != U' ') return false;
+  return true;
+}
+
+}  // namespace
+
+// The content of a window moved up or down: the terminal scrolls it, and the rows it brings in
+// are drawn as any other change. Tried for the topmost windows first.
+void OutputWriter::scroll_areas(const Screen& screen) {
+  for (auto it = screen.areas.rbegin(); it != screen.areas.rend(); ++it) {
+    ScrollArea a = *it;
+    a.left = std::max(a.left, 0), a.top = std::max(a.top, 0);
+    a.right = std::min(a.right, shown_.width), a.bottom = std::min(a.bottom, shown_.height);
+    // One move a frame: the window that scrolled lies in the others, which then moved with it.
+    if (a.bottom - a.top >= 3 && a.right > a.left && scroll_area(a)) return;
+  }
+}
+
+bool OutputWriter::scroll_area(const ScrollArea& a) {
+  const int n = a.bottom - a.top, w = a.right - a.left;
+  // Most frames change a row or two (a typed character): nothing can have moved.
+  int changed = 0;
+  for (int i = 0; i < n && changed < 2; ++i) changed += todo_[static_cast<size_t>(a.top + i)];
+  if (changed < 2) return false;
+  std::vector<uint64_t> hw(static_cast<size_t>(n)), hh(static_cast<size_t>(n));
+  std::vector<char> blank(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const Cell* want = &want_.at(a.left, a.top + i);
+    hw[i] = hash_cells(want, w);
+    hh[i] = hash_cells(&shown_.at(a.left, a.top + i), w);
+    blank[i] = blank_cells(want, w);
+  }
+  // Each changed row that shows a row of the terminal from elsewhere in the area votes for
+  // that distance; blank rows would match anywhere and do not vote.
+  std::vector<int> votes(static_cast<size_t>(2 * n), 0);
+  for (int i = 0; i < n; ++i) {
+    if (blank[i] || hw[i] == hh[i]) continue;
+    for (int j = 0; j < n; ++j)
+      if (j != i && hh[j] == hw[i]) ++votes[static_cast<size_t>(j - i + n)];
+  }
+  int k = 0;
+  for (int d = 1; d < 2 * n; ++d)
+    if (d != n && votes[static_cast<size_t>(d)] > (k ? votes[static_cast<size_t>(k + n)] : 1)) k = d - n;
+  if (k == 0) return false;
+  // The bands that move: each run of rows that the move brings into place, with the rows they
+  // come from. Bands are taken in the order of the move, so that none scrolls away what a later
+  // one still needs.
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < n; ++i) {
+    const bool gain = i + k >= 0 && i + k < n && hw[i] != hh[i] && hw[i] == hh[i + k];
+    if (!gain) continue;
+    if (!runs.empty() && runs.back().second == i - 1)
+      runs.back().second = i;
+    else
+      runs.emplace_back(i, i);
+  }
+  if (k < 0) std::reverse(runs.begin(), runs.end());
+  bool moved = false;
+  for (const auto& [lo, hi] : runs)
+    moved |= scroll_band(a, k > 0 ? lo : lo + k, k > 0 ? hi + k + 1 : hi + 1, k);
+  return moved;
+}
+
+bool OutputWriter::scroll_band(const ScrollArea& a, int top, int bottom, int k) {
+  const int W = shown_.width, n = a.bottom - a.top;
+  top = std::max(top, 0), bottom = std::min(bottom, n);
+  if (bottom - top < 2) return false;
+  // Without margins the whole width moves, what lies beside the area too. The band is drawn
+  // both ways, and the scroll is kept only when it comes out shorter.
+  const bool full = (a.left == 0 && a.right == W) || !margins_;
+  const int left = full ? 0 : a.left, right = full ? W : a.right;
+  const size_t mark = out_.size();
+  const int y0 = a.top + top, y1 = a.top + bottom;
+  std::vector<Cell> saved(shown_.cells.begin() + static_cast<long>(y0) * W,
+                          shown_.cells.begin() + static_cast<long>(y1) * W);
+  const int sx = cx_, sy = cy_;
+  const Pen spen = pen_;
+  const bool sknown = pen_known_;
+  auto restore = [&] {
+    out_.resize(mark);
+    std::copy(saved.begin(), saved.end(), shown_.cells.begin() + static_cast<long>(y0) * W);
+    cx_ = sx, cy_ = sy, pen_ = spen, pen_known_ = sknown;
+  };
+  for (int y = y0; y < y1; ++y) draw_row(y);
+  const size_t plain = out_.size() - mark;
+  restore();
+  apply_scroll(a, top, bottom, k, left, right);
+  for (int y = y0; y < y1; ++y) draw_row(y);
+  const size_t scrolled = out_.size() - mark;
+  restore();
+  if (scrolled >= plain) return false;
+  apply_scroll(a, top, bottom, k, left, right);
+  std::fill(todo_.begin() + y0, todo_.begin() + y1, 1);
+  return true;
+}
+
+void OutputWriter::apply_scroll(const ScrollArea& a, int top, int bottom, int k, int left, int right) {
+  const bool full = left == 0 && right == shown_.width;
+  if (!full) out_ += "\x1b[?69h\x1b[" + std::to_string(left + 1) + ';' + std::to_string(right) + 's';
+  out_ += "\x1b[" + std::to_string(a.top + top + 1) + ';' + std::to_string(a.top + bottom) + 'r';
+  out_ += csi(k > 0 ? k : -k, k > 0 ? 'S' : 'T');
+  out_ += "\x1b[r";
+  if (!full) out_ += "\x1b[?69l";
+  cx_ = cy_ = -1;  // setting the region homes the cursor
+  // The terminal's cells moved the same way; those scrolled in are not known.
+  Cell unknown;
+  unknown.width = 0xFF;
+  auto row = [&](int i) { return &shown_.at(left, a.top + i); };
+  const size_t cols = static_cast<size_t>(right - left);
+  if (k > 0) {
+    for (int i = top; i + k < bottom; ++i) std::copy(row(i + k), row(i + k) + cols, row(i));
+    for (int i = std::max(top, bottom - k); i < bottom; ++i) std::fill(row(i), row(i) + cols, unknown);
+  } else {
+    for (int i = bottom - 1; i + k >= top; --i) std::copy(row(i + k), row(i + k) + cols, row(i));
+    for (int i = top; i < std::min(bottom, top - k); ++i) std::fill(row(i), row(i) + cols, unknown);
+  }
+}
+
 // The shortest way along a row from column `from` (known) to `to`, without reprinting.
 std::string OutputWriter::horizontal(int from, int to) const {
   if (from == to) return {};
@@ -186,7 +322,7 @@ void OutputWriter::move_to(int x, int y) {
 void OutputWriter::draw_row(int y) {
   const int w = shown_.width;
   Cell* have = &shown_.at(0, y);
-  const Cell* want = want_.data();
+  const Cell* want = &want_.at(0, y);
   // From `tail` on the row is blank in one background: erase-to-end-of-line can draw it.
   int tail = w;
   while (tail > 0 && erasable(want[tail - 1]) && want[tail - 1].bg == want[w - 1].bg) --tail;
@@ -207,6 +343,17 @@ void OutputWriter::draw_row(int y) {
         std::copy(want + x, want + w, have + x);
         return;
       }
+    }
+    // A run of blanks inside the row is erased in place rather than printed.
+    int e = x;
+    while (e < tail && erasable(want[e]) && want[e].bg == want[x].bg) ++e;
+    if (e - x >= 12) {  // shorter than the blanks, with the move past them
+      move_to(x, y);
+      set_pen(want[x]);
+      out_ += csi(e - x, 'X');
+      std::copy(want + x, want + e, have + x);
+      x = e;
+      continue;
     }
     move_to(x, y);
     put(want[x]);
@@ -230,10 +377,25 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
     std::fill(shown_.cells.begin(), shown_.cells.end(), unknown);
     whole_ = false;
   }
-  for (int y = 0; y < screen.height; ++y) {
-    normalize_row(screen, y);
-    draw_row(y);
+  // Only the rows the window system changed since the last frame are looked at: the others
+  // show what the terminal shows already.
+  const bool fresh = whole || last_in_.width != screen.width || last_in_.height != screen.height;
+  if (fresh) {
+    want_.resize(screen.width, screen.height);
+    last_in_.resize(screen.width, screen.height);
   }
+  todo_.assign(static_cast<size_t>(screen.height), 0);
+  for (int y = 0; y < screen.height; ++y) {
+    const Cell* in = &screen.at(0, y);
+    Cell* last = &last_in_.at(0, y);
+    if (!fresh && std::equal(in, in + screen.width, last)) continue;
+    std::copy(in, in + screen.width, last);
+    normalize_row(screen, y);
+    todo_[static_cast<size_t>(y)] = 1;
+  }
+  if (!whole) scroll_areas(screen);
+  for (int y = 0; y < screen.height; ++y)
+    if (todo_[static_cast<size_t>(y)]) draw_row(y);
   if (cursor.visible && screen.width > 0 && screen.height > 0) {
     move_to(std::clamp(cursor.x, 0, screen.width - 1), std::clamp(cursor.y, 0, screen.height - 1));
     const int style = cursor_style(cursor);

@@ -11,7 +11,9 @@ namespace platform::tty {
 
 class OutputWriter {
  public:
-  explicit OutputWriter(ColorMode colors) : colors_(colors) {}
+  // With margins the terminal is known to keep left and right margins (DECLRMM), so that a band
+  // narrower than the screen can scroll alone.
+  explicit OutputWriter(ColorMode colors, bool margins = false) : colors_(colors), margins_(margins) {}
 
   // The next frame is drawn whole (after a resize, or when the screen may have been disturbed).
   void invalidate() { whole_ = true; }
@@ -28,6 +30,10 @@ class OutputWriter {
   };
 
   void normalize_row(const Screen& screen, int y);
+  void scroll_areas(const Screen& screen);
+  bool scroll_area(const ScrollArea& a);
+  bool scroll_band(const ScrollArea& a, int top, int bottom, int k);
+  void apply_scroll(const ScrollArea& a, int top, int bottom, int k, int left, int right);
   void draw_row(int y);
   void move_to(int x, int y);
   std::string horizontal(int from, int to) const;
@@ -36,9 +42,12 @@ class OutputWriter {
   Pen pen_of(const Cell& c) const;
 
   ColorMode colors_;
+  bool margins_;
   bool whole_ = true;
-  Screen shown_;            // what the terminal shows, cells normalised as they were written
-  std::vector<Cell> want_;  // the row being drawn, normalised
+  Screen shown_;  // what the terminal shows, cells normalised as they were written
+  Screen want_;   // the frame being drawn, normalised
+  Screen last_in_;  // the last frame as it was given
+  std::vector<char> todo_;  // the rows of this frame to draw
   std::string out_;
   int cx_ = -1, cy_ = -1;   // the terminal's cursor; -1 when not known
   bool pen_known_ = false;

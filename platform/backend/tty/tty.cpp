@@ -33,7 +33,7 @@ class TtyBackend final : public Backend {
  public:
   TtyBackend(int in_fd, int out_fd, const tty::Caps& caps)
       : in_fd_(in_fd), out_fd_(out_fd), caps_(caps), terminal_(in_fd, out_fd, caps),
-        writer_(caps.colors) {
+        writer_(caps.colors, caps.margins) {
     if (!terminal_.size(width_, height_)) width_ = 80, height_ = 24;
   }
   ~TtyBackend() override {
@@ -212,9 +212,15 @@ std::unique_ptr<Backend> make_tty_backend(int in_fd, int out_fd, const tty::Caps
 
 std::unique_ptr<Backend> make_tty_backend() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
-  return make_tty_backend(
-      STDIN_FILENO, STDOUT_FILENO,
-      tty::Caps::from_environment(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("KEL_TTY")));
+  const char* term = std::getenv("TERM");
+  // Only xterm itself is known to keep left and right margins (others may take their setting
+  // for saving the cursor); a multiplexer inside it is not xterm.
+  const bool xterm = std::getenv("XTERM_VERSION") && !std::getenv("TMUX") && !std::getenv("STY") &&
+                     term && std::string_view(term).starts_with("xterm");
+  const char* opts = std::getenv("KEL_TTY");
+  const std::string with = std::string(xterm ? "margins," : "") + (opts ? opts : "");
+  return make_tty_backend(STDIN_FILENO, STDOUT_FILENO,
+                          tty::Caps::from_environment(std::getenv("COLORTERM"), term, with.c_str()));
 }
 
 }  // namespace platform
