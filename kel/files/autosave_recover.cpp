@@ -1,4 +1,5 @@
 // Offering the autosave files left by a copy of the editor that is no longer running.
+#include "kel/core/line_numbers.h"
 #include "kel/files/autosave_recover.h"
 
 #include <fcntl.h>
@@ -128,9 +129,7 @@ int RECOVER(LEFTOVER& f) {
   if (header->nextp) {
     b->firstp = header->nextp;
     b->firstp->prevp = nullptr;
-    uint32_t n = 0;
-    for (LINE* lp = b->firstp; lp; lp = lp->nextp) lp->number = n++;
-    b->nlines = n;
+    NUMBER_ALL(b);
   } else {
     header->used = 0;
   }

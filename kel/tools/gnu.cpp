@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "kel/core/line_numbers.h"
 #include "kel/files/fileopen.h"
 #include "kel/screen/move.h"
 #include "kel/tools/message.h"
@@ -112,18 +113,18 @@ void STEP(int direction) {
   }
   if (!OPEN_ERROR_FILE(file.c_str(), from)) return;
   const LINE* lp = CURWP->dotp;
-  if (lp->number != from) return ERROR_REPORT(direction > 0 ? "No more errors." : "Can't find previous error.");
+  if (LINENUMBER(CURBP, lp) != from) return ERROR_REPORT(direction > 0 ? "No more errors." : "Can't find previous error.");
   const DIRECTORIES dirs(CURBP);
   for (; lp; lp = direction > 0 ? lp->nextp : lp->prevp) {
     MESSAGE m;
     std::string line = MESSAGE_LINE(lp);
     if (!PARSE_GNU(line, m)) continue;
-    m.file = RESOLVE(m.file, dirs.OF(lp->number));
+    m.file = RESOLVE(m.file, dirs.OF(LINENUMBER(CURBP, lp)));
     if (!IS_FILE(m.file)) continue;  // a line of some other kind that looks like one
     SZERRORFILE = CURBP->fname;
-    DWERRORLINE = lp->number;
+    DWERRORLINE = LINENUMBER(CURBP, lp);
     SZERRORMESSAGE = PLAIN(line);
-    GOTOLINE(lp->number);
+    GOTOLINE(LINENUMBER(CURBP, lp));
     CURWP->doto = 0;
     SHOW_SOURCE(m);
     return;
@@ -175,12 +176,12 @@ void GNU_ERROR() {
   if (!CURWP) return;
   const LINE* lp = CURWP->dotp;
   SZERRORFILE = CURBP->fname;
-  DWERRORLINE = lp->number;
+  DWERRORLINE = LINENUMBER(CURBP, lp);
   std::string line = MESSAGE_LINE(lp);
   SZERRORMESSAGE = PLAIN(line);
   MESSAGE m;
   if (!PARSE_GNU(line, m)) return ERROR_REPORT("Invalid error message");
-  m.file = RESOLVE(m.file, DIRECTORIES(CURBP).OF(lp->number));
+  m.file = RESOLVE(m.file, DIRECTORIES(CURBP).OF(LINENUMBER(CURBP, lp)));
   SHOW_SOURCE(m);
 }
 

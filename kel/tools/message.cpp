@@ -1,5 +1,6 @@
 // What the families of error commands share: the position in the message file, the tokenizer,
 // the opening of the source, and the steps of the bc and msc families.
+#include "kel/core/line_numbers.h"
 #include "kel/tools/message.h"
 
 #include <cstring>
@@ -75,7 +76,7 @@ void READ_CURSOR_MESSAGE(PARSER parse, unsigned how) {
   const LINE* lp = CURWP->dotp;
   if (how & MSG_RECORDS) {
     SZERRORFILE = CURBP->fname;
-    DWERRORLINE = lp->number;
+    DWERRORLINE = LINENUMBER(CURBP, lp);
   }
   SZERRORMESSAGE = MESSAGE_LINE(lp);
   MESSAGE m;
@@ -93,7 +94,7 @@ void STEP_MESSAGE(void (*read)(), int direction) {
   if (SZERRORFILE.empty()) return ERROR_REPORT("No error file specified.");
   const uint32_t want = DWERRORLINE + static_cast<uint32_t>(direction);
   if (!OPEN_ERROR_FILE(SZERRORFILE.c_str(), want)) return;
-  if (CURWP->dotp->number == want) return read();
+  if (LINENUMBER(CURBP, CURWP->dotp) == want) return read();
   ERROR_REPORT(direction > 0 ? "No more errors." : "Can't find previous error.");
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kel/commands/bind.h"
+#include "kel/core/line_numbers.h"
 #include "kel/tools/message.h"
 #include "kel/tools/run.h"
 #include "startup_fixture.h"
@@ -156,7 +157,7 @@ TEST_F(RunTest, SteppingThroughACapturedCompilerRun) {
     hb->key("Ctrl+F8");
     RUN();
     ASSERT_EQ(CURBP->fname, PATH("b.c")) << "step " << i;
-    steps.emplace_back(CURWP->dotp->number, CURWP->doto);
+    steps.emplace_back(LINENUMBER(CURBP, CURWP->dotp), CURWP->doto);
   }
   // The error, its note, the second error: lines and columns from 1 as gcc counts them.
   EXPECT_EQ(steps, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 9}, {1, 9}, {3, 21}}));
@@ -169,7 +170,7 @@ TEST_F(RunTest, SteppingThroughACapturedCompilerRun) {
   hb->key("Ctrl+F7");
   RUN();
   EXPECT_EQ(CURBP->fname, PATH("b.c"));
-  EXPECT_EQ(CURWP->dotp->number, 1u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 1u);
 }
 
 // The position survives closing the message file's view; a directory entered by make makes
@@ -185,7 +186,7 @@ TEST_F(RunTest, MessagesOfAMakeRunInASubdirectory) {
   hb->key("Ctrl+F8");
   RUN();
   EXPECT_EQ(CURBP->fname, PATH("lib/c.c"));
-  EXPECT_EQ(CURWP->dotp->number, 2u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 2u);
   EXPECT_EQ(CURWP->doto, 1u);
   EXPECT_EQ(SZERRORFILE, PATH("log.txt"));
   EXPECT_EQ(DWERRORLINE, 1u);

@@ -2,6 +2,7 @@
 // which the forward search scans as one stretch. A candidate across a line end, or inside a
 // character, is never a match; edited lines that moved elsewhere are still searched.
 #include "fileread_fixture.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/window.h"
 #include "kel/search/search.h"
 
@@ -40,7 +41,7 @@ class SearchRead : public FileTest {
     PREPARE_CMPPAT();
     if (!(magic ? DO_RE_SEARCH() : DO_SEARCH())) return "";
     view->SETBLOCK();
-    return std::to_string(view->startp->number) + ":" + std::to_string(view->starto);
+    return std::to_string(LINENUMBER(view->bp, view->startp)) + ":" + std::to_string(view->starto);
   }
   Window* view = nullptr;
 };
