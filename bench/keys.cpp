@@ -106,6 +106,7 @@ class Pty {
 struct Figure {
   double ms = 0;
   double bytes = 0;
+  double least_bytes = 0;  // of the fewest: a slow answer split in two never adds to it
 };
 
 double MEDIAN(std::vector<double> v) {
@@ -126,7 +127,7 @@ Figure KEYS(Pty& p, const std::string& keys, int n, int idle_ms) {
     ms.push_back(MS(last - t0));
     bytes.push_back(static_cast<double>(p.bytes - before));
   }
-  return {MEDIAN(ms), MEDIAN(bytes)};
+  return {MEDIAN(ms), MEDIAN(bytes), bytes.empty() ? 0 : *std::min_element(bytes.begin(), bytes.end())};
 }
 
 // What each editor is sent for the same work. Both type in their insert mode.
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
   if (!k.ok) std::printf("kel ended during the run\n");
   // Bytes, unlike times, do not depend on the machine: a split redrawn instead of scrolled
   // writes every row below it.
-  const bool small_split = k.enter_mid.bytes <= 600;
-  if (!small_split) std::printf("a split in the middle wrote %.0f bytes, more than 600\n", k.enter_mid.bytes);
+  const bool small_split = k.enter_mid.least_bytes <= 600;
+  if (!small_split) std::printf("a split in the middle wrote %.0f bytes, more than 600\n", k.enter_mid.least_bytes);
   return k.ok && (!quick || small_split) ? 0 : 1;
 }

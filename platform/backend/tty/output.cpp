@@ -248,7 +248,11 @@ void OutputWriter::apply_scroll(const ScrollArea& a, int top, int bottom, int k,
   const bool full = left == 0 && right == shown_.width;
   if (!full) out_ += "\x1b[?69h\x1b[" + std::to_string(left + 1) + ';' + std::to_string(right) + 's';
   out_ += "\x1b[" + std::to_string(a.top + top + 1) + ';' + std::to_string(a.top + bottom) + 'r';
-  out_ += csi(k > 0 ? k : -k, k > 0 ? 'S' : 'T');
+  // Line feeds at the region's last row, reverse line feeds at its first: every terminal that
+  // keeps a scroll region scrolls it so.
+  const int y = k > 0 ? a.top + bottom - 1 : a.top + top;
+  out_ += "\x1b[" + std::to_string(y + 1) + ';' + std::to_string(left + 1) + 'H';
+  for (int i = 0; i < (k > 0 ? k : -k); ++i) out_ += k > 0 ? "\n" : "\x1bM";
   out_ += "\x1b[r";
   if (!full) out_ += "\x1b[?69l";
   cx_ = cy_ = -1;  // setting the region homes the cursor
