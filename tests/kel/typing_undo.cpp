@@ -1,6 +1,7 @@
 // Undo takes back what typing, Enter, Tab, split line and word wrap did, one key at a time,
 // down to the text and cursor before the first key: their records are written where the
 // changes happen.
+#include "kel/core/line_numbers.h"
 #include "kel/editing/undo.h"
 #include "typing_fixture.h"
 
@@ -66,12 +67,12 @@ TEST_F(TypingTest, UndoOfALongRefillGivesBackTextAndLineNumbers) {
     EXPECT_TRUE(m->TEXT() == before) << lines << " lines: the text differs after the undo";
     uint32_t n = 0;
     for (LINE* lp = m->bp->firstp; lp; lp = lp->nextp, ++n)
-      if (lp->number != n) {
-        ADD_FAILURE() << lines << ": line " << n << " numbered " << lp->number;
+      if (LINENUMBER(m->bp, lp) != n) {
+        ADD_FAILURE() << lines << ": line " << n << " numbered " << LINENUMBER(m->bp, lp);
         break;
       }
     EXPECT_EQ(m->bp->nlines, n) << lines;
-    EXPECT_EQ(CURWP->dotp->number, static_cast<uint32_t>(lines + 5)) << lines;
+    EXPECT_EQ(LINENUMBER(m->bp, CURWP->dotp), static_cast<uint32_t>(lines + 5)) << lines;
   }
 }
 
