@@ -1,5 +1,6 @@
 // The compare: the two views opened and placed, the steps from difference to match and back,
 // each shown as the highlighted lines of both views.
+#include "kel/core/line_numbers.h"
 #include "kel/tools/compare.h"
 
 #include <cstring>
@@ -224,7 +225,7 @@ void COMPARE() {
   SendMessage(HWNDFRAME, WM_SETREDRAW, FALSE, 0);
   Window* w1 = OPEN_VIEW(p1, LINE1, nullptr);
   if (w1) RENUMBER();
-  uint32_t n1 = w1 ? w1->dotp->number : 0;
+  uint32_t n1 = w1 ? LINENUMBER(w1->bp, w1->dotp) : 0;
   Window* w2 = w1 ? OPEN_VIEW(p2, LINE2, w1) : nullptr;
   if (w2) RENUMBER();
   SendMessage(HWNDFRAME, WM_SETREDRAW, TRUE, 0);
@@ -238,7 +239,7 @@ void COMPARE() {
   HWNDFILE1 = w1->hwnd;
   HWNDFILE2 = w2->hwnd;
   LINENUM1 = n1;
-  LINENUM2 = w2->dotp->number;
+  LINENUM2 = LINENUMBER(w2->bp, w2->dotp);
   SPLITSCREEN();
   UpdateWindow(HWNDFILE2);
   BRING_FORWARD(HWNDFILE1);

@@ -144,13 +144,13 @@ int SEARCHFILE(const std::string& path) {
     std::boyer_moore_horspool_searcher s(PLAIN.begin(), PLAIN.end(), hash, eq);
     return std::search(data.begin(), data.end(), s) != data.end();
   }
-  LINE after{0, nullptr, nullptr, 0, 0, nullptr};  // so that the line tested is never the last
+  LINE after{0, 0, nullptr, nullptr, 0, 0, nullptr};  // so that the line tested is never the last
   for (size_t b = 0; b <= data.size();) {
     size_t nl = data.find('\n', b);
     size_t end = nl == std::string::npos ? data.size() : nl;
     size_t used = end > b && data[end - 1] == '\r' ? end - 1 - b : end - b;
     if (nl == std::string::npos && used == 0 && b > 0) break;
-    LINE lp{0, &after, nullptr, static_cast<uint32_t>(used), static_cast<uint32_t>(used), data.data() + b};
+    LINE lp{0, 0, &after, nullptr, static_cast<uint32_t>(used), static_cast<uint32_t>(used), data.data() + b};
     if (MATCHLINE(&lp, 0, RE_PAT)) return 1;
     if (nl == std::string::npos) break;
     b = nl + 1;

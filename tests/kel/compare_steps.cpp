@@ -1,5 +1,6 @@
 // Compare over small pairs of files: the message and the highlighted lines of both views at
 // each step, until the compare ends; the same file in two ranges; the window placed.
+#include "kel/core/line_numbers.h"
 #include "kel/tools/compare.h"
 #include "startup_fixture.h"
 
@@ -21,8 +22,8 @@ class CompareSteps : public EditorTest {
   }
   // "dot-mark/offset" of a view's highlight, or "end" when nothing is highlighted.
   static std::string HIGHLIGHT(const Window* w) {
-    if (!w->marked) return "end" + std::to_string(w->dotp->number);
-    return std::to_string(w->dotp->number) + "-" + std::to_string(w->markp->number) + "/" + std::to_string(w->marko);
+    if (!w->marked) return "end" + std::to_string(LINENUMBER(w->bp, w->dotp));
+    return std::to_string(LINENUMBER(w->bp, w->dotp)) + "-" + std::to_string(LINENUMBER(w->bp, w->markp)) + "/" + std::to_string(w->marko);
   }
   // Each step as "message | view 1 | view 2", then the message box that ended the compare.
   std::vector<std::string> RUN_COMPARE() {

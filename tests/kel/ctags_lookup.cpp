@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kel/core/line_numbers.h"
 #include "kel/search/search.h"
 #include "kel/tools/ctags.h"
 #include "search_fixture.h"
@@ -160,7 +161,7 @@ TEST_P(TagJump, NamesAreFoundThroughTheTagsFileAbove) {
     EXPECT_TRUE(hb->message_boxes.empty()) << c.name << ": " << (hb->message_boxes.empty() ? "" : hb->message_boxes[0].text);
     ASSERT_TRUE(CURBP) << c.name;
     EXPECT_EQ(CURBP->fname, PATH(c.file)) << c.name;
-    EXPECT_EQ(CURWP->dotp->number, c.line) << c.name;
+    EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), c.line) << c.name;
     EXPECT_EQ(CURWP->doto, 0u) << c.name;
   }
   EXPECT_EQ(TAG_FILE, "tags");
@@ -178,7 +179,7 @@ TEST_P(TagJump, AMissingNameOrTagFileIsReported) {
   // Case is ignored unless the box is unticked; the defining line is still matched exactly.
   GOTO("HELPER");
   EXPECT_EQ(CURBP->fname, PATH("proj/lib/helper.c"));
-  EXPECT_EQ(CURWP->dotp->number, 0u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 0u);
   hb->message_boxes.clear();
   hb->answer(IDOK);
   PostMessage(HWNDFRAME, WM_COMMAND, 157, 0);

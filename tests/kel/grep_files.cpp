@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kel/core/line_numbers.h"
 #include "kel/search/search.h"
 #include "kel/tools/grep.h"
 #include "search_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(GrepTest, ChosenFilesOpenAtTheFirstMatchUntilAllAreOpened) {
   EXPECT_EQ(NGREPFILES, 3);
   ASSERT_TRUE(CURBP);
   EXPECT_EQ(CURBP->fname, PATH("sub/d.c"));
-  EXPECT_EQ(CURWP->dotp->number, 1u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 1u);
   EXPECT_EQ(CURWP->doto, 8u);  // behind the text found, which is marked
   EXPECT_EQ(NOPENED, 1);
   EXPECT_STREQ(SEARCH.pattern, "needle");
@@ -104,7 +105,7 @@ TEST_F(GrepTest, ChosenFilesOpenAtTheFirstMatchUntilAllAreOpened) {
   hb->key("Enter");
   RUN();
   EXPECT_EQ(CURBP->fname, PATH("main.c"));
-  EXPECT_EQ(CURWP->dotp->number, 1u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 1u);
   hb->answer(IDOK);
   LIST_FILES();
   EXPECT_EQ(BOXES(), std::vector<std::string>{"All files containing the specified pattern have already been opened."});

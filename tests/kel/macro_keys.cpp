@@ -1,6 +1,7 @@
 // Keyboard macros through the keys of the whole editor: recorded commands, typed characters
 // and a Find played back, each playback one undo group; the limit of kept events; what is not
 // recorded or not played.
+#include "kel/core/line_numbers.h"
 #include "kel/editing/macro.h"
 #include "kel/editing/undo.h"
 #include "search_fixture.h"
@@ -57,7 +58,7 @@ TEST_F(MacroKeys, PlayedThreeTimesThenUndoneGroupByGroup) {
     EXPECT_FALSE(PLAYING);
   }
   EXPECT_EQ(TEXT(), (std::vector<std::string>{"ALPHA one!", "ALPHA two!", "ALPHA three!", "ALPHA four!", "end"}));
-  EXPECT_EQ(CURWP->dotp->number, 4u);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), 4u);
   EXPECT_EQ(CURWP->doto, 0u);
   // Line numbers were kept current while playing: the last records restore the right lines.
   for (int i = 2; i >= 0; --i) {
@@ -98,10 +99,10 @@ TEST_F(MacroKeys, WhatIsNotRecordedOrNotPlayed) {
   KEYS({"F8", "F7"});
   EXPECT_EQ(CEVENTS, 3);
   ASSERT_EQ(TEXT(), (std::vector<std::string>{"12abc", "def"}));
-  uint32_t line = CURWP->dotp->number;
+  uint32_t line = LINENUMBER(CURBP, CURWP->dotp);
   uint16_t off = CURWP->doto;
   KEYS({"F8"});
-  EXPECT_EQ(CURWP->dotp->number, line);
+  EXPECT_EQ(LINENUMBER(CURBP, CURWP->dotp), line);
   EXPECT_EQ(CURWP->doto, off + 2);
   // A recording that keeps only its stop leaves no macro, also after one was defined.
   KEYS({"F7", "F7", "F8"});
