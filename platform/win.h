@@ -10,3 +10,4 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/msgbox.h"
 #include "platform/mdi/mdi.h"
+#include "platform/help/help.h"

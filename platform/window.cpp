@@ -303,6 +303,17 @@ HWND GetWindow(HWND h, UINT rel) {
   return 0;
 }
 
+HWND FindWindow(const char* cls, const char* title) {
+  for (HWND c : desktop().children) {
+    Wnd* w = wnd(c);
+    if (!w) continue;
+    if (cls && w->cls->name != cls) continue;
+    if (title && w->text != title) continue;
+    return c;
+  }
+  return 0;
+}
+
 BOOL EnumChildWindows(HWND parent, BOOL (*fn)(HWND, LPARAM), LPARAM lp) {
   Wnd* w = wnd(parent);
   if (!w || !fn) return FALSE;

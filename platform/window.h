@@ -15,6 +15,7 @@ BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT rel);
 HWND GetDesktopWindow();
+HWND FindWindow(const char* cls, const char* title);  // a top-level window; null matches any
 BOOL EnumChildWindows(HWND parent, BOOL (*fn)(HWND, LPARAM), LPARAM lp);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,6 +1,7 @@
 // NAMES: every command a key can be bound to, by name, with its operation.
 #include "kel/commands/bind.h"
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/core/line.h"
 #include "kel/core/typing.h"
 #include "kel/editing/block.h"

@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-void HELP() {}
-void ALT_HELP() {}
-void SDK_HELP() {}
-void SDK_FUNCTION_HELP() {}
+
 void SETEDITOPTIONS() {}
 void SETFILEOPTIONS() {}
 void SETDISPLAYOPTIONS() {}
@@ -18,12 +15,10 @@ void ASSIGNKEY() {}
 void PRINT() {}
 void PAGE_SETUP() {}
 void PRINTER_SETUP() {}
-void CONTEXT_HELP(int) {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    HELP, ALT_HELP, SDK_HELP,
-    SDK_FUNCTION_HELP, SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
+    SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
     WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,
 };
 

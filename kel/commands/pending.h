@@ -11,10 +11,6 @@
 #include "kel/tools/grep.h"
 
 // Tools.
-void HELP();
-void ALT_HELP();
-void SDK_HELP();
-void SDK_FUNCTION_HELP();
 
 // Options, status, the key assignment dialog.
 void SETEDITOPTIONS();
@@ -30,8 +26,6 @@ void PRINT();
 void PAGE_SETUP();
 void PRINTER_SETUP();
 
-// Help.
-void CONTEXT_HELP(int topic);
 
 // 1 when the operation is one of the command stand-ins above (it does nothing yet).
 int IS_STANDIN(COMMANDPROC run);

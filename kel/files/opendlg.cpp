@@ -12,6 +12,7 @@
 #include "kel/files/fileread.h"
 #include "kel/resources/resources.h"
 #include "kel/screen/misc.h"
+#include "kel/tools/help.h"
 #include "kel/search/history.h"
 
 uint16_t READONLY = 0;
@@ -105,7 +106,7 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
           return TRUE;
         case IDOK: SELECTFILE(dialog); return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        case IDC_HELP: return TRUE;  // the help engine comes later
+        case IDC_HELP: CONTEXT_HELP(INSERTING ? 106 : 101); return TRUE;
       }
       break;
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/files/dirdlg.h"
 #include "kel/files/file.h"
 #include "kel/files/file_identity.h"

@@ -1,6 +1,7 @@
 // The frame window's messages: its size and place, closing and the end of the session, the
 // commands of the menus and keys, the menus' greying, the hand-off from a second copy.
 #include "kel/screen/frame.h"
+#include "kel/tools/help.h"
 
 #include <algorithm>
 
@@ -103,6 +104,7 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (WTIMERID) KillTimer(hwnd, WTIMERID);
       WTIMERID = 0;
       SAVE_SESSION();
+      HELP_QUIT_ALL();
       TIDY();
       PostQuitMessage(0);
       return 0;

@@ -5,6 +5,7 @@
 
 #include "kel/commands/bind.h"
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 #include "kel/files/fileopen.h"

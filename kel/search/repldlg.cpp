@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/core/utf8.h"

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/editing/block.h"
 #include "kel/resources/dialog_search.h"
 #include "kel/screen/misc.h"

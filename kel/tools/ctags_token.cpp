@@ -1,25 +1,23 @@
-// The identifier at the cursor.
+// The identifier at the cursor, for the tag lookup and the manual's page of a function.
 #include <cstring>
 
-#include "kel/kel.h"
 #include "kel/tools/help.h"
+
+const char SZVALID[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 
 namespace {
 
-bool VALID(char c) {
-  static const char kValid[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
-  return c && std::strchr(kValid, c);
-}
+bool IDENT(char c) { return c != '\0' && std::strchr(SZVALID, c) != nullptr; }
 
 }  // namespace
 
 std::string GET_TOKEN() {
-  if (!CURWP || !CURWP->dotp) return "";
+  if (!CURWP) return {};
   const LINE* lp = CURWP->dotp;
   uint32_t o = CURWP->doto;
-  if (o >= lp->used || !VALID(lp->text[o])) return "";
-  while (o > 0 && VALID(lp->text[o - 1])) --o;
-  std::string s;
-  while (o < lp->used && VALID(lp->text[o]) && s.size() < 79) s += lp->text[o++];
-  return s;
+  if (o >= lp->used || !IDENT(lp->text[o])) return {};
+  while (o > 0 && IDENT(lp->text[o - 1])) --o;
+  std::string token;
+  while (o < lp->used && IDENT(lp->text[o]) && token.size() < 79) token += lp->text[o++];
+  return token;
 }

@@ -8,6 +8,7 @@
 #include "kel/commands/pending.h"
 #include "kel/core/utf8.h"
 #include "kel/search/history.h"
+#include "kel/tools/help.h"
 #include "kel/tools/run.h"
 
 std::string RUN_ARG;

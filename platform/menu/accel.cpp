@@ -98,6 +98,13 @@ BOOL DestroyAcceleratorTable(HACCEL h) { return tables().take(h) ? TRUE : FALSE;
 int TranslateAccelerator(HWND hwnd, HACCEL h, MSG* msg) {
   Table* t = tables().get(h);
   if (!t || !msg || !IsWindow(hwnd)) return 0;
+  // The table is the window's: keys meant for another top-level window (a help viewer over it)
+  // are that window's.
+  auto top = [](HWND w) {
+    while (w && (GetWindowLong(w, GWL_STYLE) & WS_CHILD) && GetParent(w)) w = GetParent(w);
+    return w;
+  };
+  if (msg->hwnd && IsWindow(msg->hwnd) && top(msg->hwnd) != top(hwnd)) return 0;
   for (const ACCEL& a : t->entries) {
     if (!matches(a, *msg)) continue;
     HMENU sys = system_menu_of(hwnd, false);

@@ -119,13 +119,11 @@ TEST_F(Revert, AnUntitledBufferIsAskedAboutButNotRead) {
 // lands takes its commands off this list; a command whose operation is a stand-in and is not
 // listed here is a command that does nothing.
 const std::set<std::string> kWaitingCommands = {
-    "alt_help", "current_buffer", "editor_help",
-    "window_list", "print",
-    "sdk_function_help", "sdk_help", "stamp",
+    "current_buffer", "window_list", "print", "stamp",
 };
 // The same for the menu items, by identifier.
 const std::set<UINT> kWaitingMenuItems = {
-    104, 105, 106, 118, 119, 151, 165, 180, 181, 186, 188,
+    104, 105, 106, 151, 165, 180, 181, 186, 188,
 };
 
 TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {

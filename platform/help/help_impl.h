@@ -1,0 +1,39 @@
+// The help viewer's state, shared by the engine (what to show) and the window (showing it).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/help/help_doc.h"
+#include "platform/types.h"
+
+namespace platform::help {
+
+struct Shown {
+  Page page;
+  int top = 0;        // the first line in view
+  int selected = -1;  // the link chosen with Tab, or -1
+};
+
+struct Viewer {
+  HWND hwnd = 0;
+  std::string file;               // the help file shown, or "man:"
+  std::optional<HelpFile> doc;    // its topics (none for the manual)
+  Shown now;
+  std::vector<Shown> back;        // what Back returns to, the latest last
+  bool searching = false;
+  std::string query;
+};
+
+Viewer& viewer();
+// Shows a page in the viewer (made when there is none, owned by owner); the page shown before
+// goes on the Back list.
+void show(HWND owner, Page page);
+// The page of a link's target: a topic of the current file, or "man:NAME".
+std::optional<Page> page_of(const std::string& target);
+// The search results for the query: every topic whose title or a keyword holds it.
+Page search_page(const std::string& query);
+// The width a page is laid out for.
+int page_width();
+
+}  // namespace platform::help

@@ -1,0 +1,113 @@
+// Help in the whole editor: F1 opens the viewer at the index, links are followed and Back
+// returns, the search finds topics by title and keyword, Esc closes; each dialog's topic exists;
+// Shift+F1 shows the manual's page of the word at the cursor.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+
+#include "kel/tools/help.h"
+#include "platform/help/help_doc.h"
+#include "startup_fixture.h"
+
+namespace startup_test {
+namespace {
+
+std::string READ(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class HelpTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    SZHELPFILENAME = std::string(KEL_BINARY_DIR) + "/kel/kel.hlp";
+  }
+  void TearDown() override {
+    SZHELPFILENAME.clear();
+    EditorTest::TearDown();
+  }
+  HWND VIEWER() { return FindWindow("KelHelp", nullptr); }
+  bool SHOWS(const std::string& text) { return hb->screen_text().find(text) != std::string::npos; }
+};
+
+TEST_F(HelpTest, TheViewerFollowsLinksGoesBackSearchesAndCloses) {
+  START({WRITE("a.c", "int x;\n")});
+  hb->key("F1");
+  RUN();
+  ASSERT_TRUE(VIEWER()) << hb->screen_text();
+  EXPECT_TRUE(SHOWS("Varnel Editor Help")) << hb->screen_text();
+  hb->keys({"Tab", "Enter"});  // the first link: the keys
+  RUN();
+  EXPECT_TRUE(SHOWS("The keys bound when no key map is loaded")) << hb->screen_text();
+  hb->key("BkSp");
+  RUN();
+  EXPECT_TRUE(SHOWS("Choose a")) << hb->screen_text();
+  hb->type("/repla");
+  RUN();
+  EXPECT_TRUE(SHOWS("Topics that hold \"repla\"")) << hb->screen_text();
+  hb->key("Enter");
+  RUN();
+  EXPECT_TRUE(SHOWS("Replace asks for a replacement")) << hb->screen_text();
+  hb->key("Esc");
+  RUN();
+  EXPECT_FALSE(VIEWER());
+  EXPECT_FALSE(SHOWS("Help -"));
+}
+
+TEST_F(HelpTest, ADialogsHelpButtonShowsItsTopic) {
+  START();
+  CONTEXT_HELP(113);
+  RUN();
+  EXPECT_TRUE(SHOWS("Help - Run")) << hb->screen_text();
+}
+
+// Every context number a dialog passes is a topic of the help file as built.
+TEST(HelpFile, EveryDialogsTopicExists) {
+  std::string error;
+  auto doc = platform::help::parse_help(READ(std::string(KEL_BINARY_DIR) + "/kel/kel.hlp"), error);
+  ASSERT_TRUE(doc) << error;
+  std::set<uint32_t> wanted = {101, 104, 106, 108, 110, 112, 113, 302, 400, 402, 403, 404, 600, 601, 602, 603, 604};
+  // And whatever the sources pass now.
+  const std::regex call(R"(CONTEXT_HELP\(([^;]*)\);)"), number(R"(\b[0-9]{3}\b)");
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(KEL_SOURCE_DIR) + "/kel")) {
+    if (e.path().extension() != ".cpp") continue;
+    const std::string text = READ(e.path());
+    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
+      const std::string args = (*m)[1];
+      for (std::sregex_iterator n(args.begin(), args.end(), number); n != end; ++n) wanted.insert(std::stoul((*n)[0]));
+    }
+  }
+  for (uint32_t c : wanted) EXPECT_TRUE(doc->by_context(c)) << "no topic for context " << c;
+  // The keys topic is the key table's.
+  const auto* keys = doc->by_name("keys");
+  ASSERT_TRUE(keys);
+  std::string text;
+  for (const std::string& l : keys->lines) text += l + "\n";
+  EXPECT_TRUE(std::regex_search(text, std::regex("\\n  F1 +editor_help\\n"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("\\n  Ctrl\\+F8 +gnu_next_error\\n|\\n  F2 +save_file\\n"))) << text;
+}
+
+TEST_F(HelpTest, ShiftF1ShowsTheManualsPageOfTheWordAtTheCursor) {
+  if (std::system("man -w 3 printf >/dev/null 2>&1") != 0) GTEST_SKIP() << "the manual's pages are not installed";
+  START({WRITE("a.c", "  printf(\"%d\", 1);\n  kelnosuchfunctionx();\n")});
+  CURWP->doto = 4;  // inside "printf"
+  hb->key("Shift+F1");
+  RUN();
+  ASSERT_TRUE(VIEWER());
+  EXPECT_TRUE(SHOWS("printf")) << hb->screen_text();
+  EXPECT_TRUE(SHOWS("format")) << hb->screen_text();
+  hb->key("Esc");
+  RUN();
+  CURWP->dotp = CURBP->firstp->nextp;
+  CURWP->doto = 3;
+  hb->key("Shift+F1");
+  RUN();
+  EXPECT_FALSE(VIEWER());
+  EXPECT_NE(SZSTATUS.find("No manual entry for kelnosuchfunctionx"), std::string::npos) << SZSTATUS;
+}
+
+}  // namespace
+}  // namespace startup_test
