@@ -54,7 +54,9 @@ TEST(Script, StepsGiveTheirEvents) {
     const bool ok = platform::load_script(hb, c.script, err);
     EXPECT_EQ(ok, *c.event != 0) << c.script << ": " << err;
     platform::InputEvent ev;
-    if (ok && hb.poll(ev, 0, "test")) EXPECT_EQ(tty_test::describe(ev), c.event) << c.script;
+    if (ok && hb.poll(ev, 0, "test")) {
+      EXPECT_EQ(tty_test::describe(ev), c.event) << c.script;
+    }
   }
   EXPECT_EQ(platform::use_headless(65535, 65535).width(), platform::kMaxScreenSide);
 }
