@@ -1,6 +1,7 @@
 // Painting: update regions, WM_PAINT, scrolling a window's cells, composing all windows into
 // the screen and showing it.
 #include <algorithm>
+#include <new>
 
 #include "platform/wnd.h"
 
@@ -182,7 +183,14 @@ void present_now() {
   s.presented = true;
   s.last_present = now();
   nc_paint_pending(desktop().self);
-  compose(s.screen);
+  try {
+    compose(s.screen);
+  } catch (const std::bad_alloc&) {
+    // No memory for a screen of the new size: the terminal keeps showing the old one.
+    s.in_flush = false;
+    backend().beep();
+    return;
+  }
   Cursor cur;
   POINT p = caret_screen_pos(cur.visible);
   cur.x = p.x;

@@ -1,6 +1,7 @@
 // Windows: the window table, creation and destruction, parents, owners and the relations
 // between windows.
 #include <algorithm>
+#include <exception>
 
 #include "platform/wnd.h"
 
@@ -135,7 +136,12 @@ HWND CreateWindowEx(DWORD exstyle, const char* cls, const char* title, DWORD sty
   }
   w.rect = {x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
   w.restore_rect = w.rect;
-  w.surface.resize(w.width(), w.height());
+  try {
+    w.surface.resize(w.width(), w.height());
+  } catch (const std::exception&) {
+    w.rect = w.restore_rect = {x, y, x, y};  // no cells for that size: it has none
+    MessageBeep(0);
+  }
   w.style &= ~WS_VISIBLE;  // shown at the end, as ShowWindow would
   s.windows[h] = std::move(rec);
   Wnd* p = (style & WS_CHILD) ? wnd(parent) : &desktop();

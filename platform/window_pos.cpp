@@ -1,6 +1,8 @@
 // Where windows are and whether they show: rectangles and origins, moving and sizing, the
 // z-order, showing, maximising and restoring, enabling.
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "platform/wnd.h"
 
@@ -8,20 +10,31 @@ namespace platform {
 
 namespace {
 
-void set_rect(Wnd& w, int x, int y, int cx, int cy) {
+// False when the window cannot have the cells of its new size: it moves, and keeps its size.
+bool set_rect(Wnd& w, int x, int y, int cx, int cy) {
+  const int old_cx = w.width(), old_cy = w.height();
   w.rect = {x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
-  resize_surface(w);
+  if (resize_surface(w)) return true;
+  w.rect = {x, y, x + old_cx, y + old_cy};
+  return false;
 }
 
 }  // namespace
 
-void resize_surface(Wnd& w) {
+bool resize_surface(Wnd& w) {
   if (w.surface.width != w.width() || w.surface.height != w.height()) {
-    w.surface.resize(w.width(), w.height());
+    try {
+      w.surface.resize(w.width(), w.height());
+    } catch (const std::bad_alloc&) {
+      return false;  // the old cells stay
+    } catch (const std::length_error&) {
+      return false;
+    }
     w.nc_dirty = true;
     invalidate_client(w, nullptr);
     w.erase = true;
   }
+  return true;
 }
 
 }  // namespace platform
@@ -100,8 +113,15 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   Wnd* p = w->parent ? wnd(w->parent) : &desktop();
   bool moved = wp.x != w->rect.left || wp.y != w->rect.top;
   bool sized = wp.cx != w->width() || wp.cy != w->height();
+  bool kept = false;
   if (moved || sized) {
-    set_rect(*w, wp.x, wp.y, wp.cx, wp.cy);
+    if (!set_rect(*w, wp.x, wp.y, wp.cx, wp.cy)) {
+      // No memory for a window of that size: it says so, and the program hears the size it has.
+      kept = true;
+      wp.cx = w->width();
+      wp.cy = w->height();
+      MessageBeep(0);
+    }
     if (p) invalidate_client(*p, nullptr);
   }
   if (!(flags & SWP_NOZORDER) && p) {
@@ -123,7 +143,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   // A child raised without SWP_NOACTIVATE is told, so that an MDI document activates.
   if (!(flags & (SWP_NOZORDER | SWP_NOACTIVATE)) && (w = wnd(h)) != nullptr && (w->style & WS_CHILD))
     SendMessage(h, WM_CHILDACTIVATE, 0, 0);
-  return TRUE;
+  return kept ? FALSE : TRUE;
 }
 
 BOOL MoveWindow(HWND h, int x, int y, int cx, int cy, BOOL repaint) {

@@ -171,7 +171,7 @@ bool input_waiting();   // input has come that is not handled yet
 void compose(Screen& out);
 void paint_nonclient(Wnd& w);
 void invalidate_client(Wnd& w, const RECT* r);
-void resize_surface(Wnd& w);
+bool resize_surface(Wnd& w);  // false when the cells cannot be had: the old ones stay
 uint32_t to_rgb(COLORREF c);
 // Writes UTF-8 text into a surface at (x, y) of it, clipped to clip; returns cells written.
 int draw_text(Screen& s, int x, int y, std::string_view text, uint32_t fg, uint32_t bg,

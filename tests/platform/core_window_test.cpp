@@ -116,3 +116,27 @@ TEST_F(Core, FocusMovesWithKillAndSetFocus) {
   SetFocus(b);
   EXPECT_EQ(GetFocus(), 0);
 }
+
+// A window asked to grow past what its cells can be had for keeps its size and cells, says so
+// with a beep, and the program hears the size it has.
+TEST_F(Core, AWindowThatCannotHaveItsCellsKeepsItsSize) {
+  fill_char(0) = 0;
+  HWND f = CreateWindow("Log", "", WS_POPUP | WS_VISIBLE, 2, 1, 10, 4, 0, 0, 0, nullptr);
+  fill_char(f) = 'w';
+  run();
+  const int beeps = hb->beeps;
+  EXPECT_FALSE(MoveWindow(f, 3, 1, 1 << 30, 1 << 30, TRUE));
+  RECT r;
+  GetWindowRect(f, &r);
+  EXPECT_EQ(r.left, 3) << "it still moves";
+  EXPECT_EQ(r.right - r.left, 10);
+  EXPECT_EQ(r.bottom - r.top, 4);
+  EXPECT_EQ(hb->beeps, beeps + 1);
+  InvalidateRect(f, nullptr, FALSE);
+  run();
+  EXPECT_EQ(hb->row_text(1).substr(3, 10), "wwwwwwwwww") << "it paints at its size";
+  HWND g = CreateWindow("Log", "", WS_POPUP, 0, 0, 1 << 30, 1 << 30, 0, 0, 0, nullptr);
+  ASSERT_TRUE(IsWindow(g));
+  GetWindowRect(g, &r);
+  EXPECT_EQ(r.right - r.left, 0) << "made without cells rather than not at all";
+}
