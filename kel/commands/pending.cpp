@@ -5,9 +5,6 @@
 #include <iterator>
 
 
-void SETEDITOPTIONS() {}
-void SETFILEOPTIONS() {}
-void SETDISPLAYOPTIONS() {}
 void FILE_STATUS() {}
 void STAMP() {}
 void WINDOW_LIST() {}
@@ -18,7 +15,7 @@ void PRINTER_SETUP() {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    SETEDITOPTIONS, SETFILEOPTIONS, SETDISPLAYOPTIONS, FILE_STATUS, STAMP,
+    FILE_STATUS, STAMP,
     WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,
 };
 

@@ -13,9 +13,6 @@
 // Tools.
 
 // Options, status, the key assignment dialog.
-void SETEDITOPTIONS();
-void SETFILEOPTIONS();
-void SETDISPLAYOPTIONS();
 void FILE_STATUS();
 void STAMP();
 void WINDOW_LIST();

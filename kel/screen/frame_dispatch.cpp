@@ -12,6 +12,7 @@
 #include "kel/files/fileread.h"
 #include "kel/files/filesave.h"
 #include "kel/files/opendlg.h"
+#include "kel/options/options.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/move.h"
