@@ -8,15 +8,13 @@
 void FILE_STATUS() {}
 void STAMP() {}
 void WINDOW_LIST() {}
-void ASSIGNKEY() {}
 void PRINT() {}
 void PAGE_SETUP() {}
 void PRINTER_SETUP() {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    FILE_STATUS, STAMP,
-    WINDOW_LIST, ASSIGNKEY, PRINT, PAGE_SETUP, PRINTER_SETUP,
+    FILE_STATUS, STAMP, WINDOW_LIST, PRINT, PAGE_SETUP, PRINTER_SETUP,
 };
 
 int IS_STANDIN(COMMANDPROC run) {

@@ -16,7 +16,6 @@
 void FILE_STATUS();
 void STAMP();
 void WINDOW_LIST();
-void ASSIGNKEY();
 
 // Printing.
 void PRINT();

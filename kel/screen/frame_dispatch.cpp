@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "kel/commands/bind.h"
+#include "kel/commands/bind_dialog.h"
 #include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/editing/block.h"

@@ -123,7 +123,7 @@ const std::set<std::string> kWaitingCommands = {
 };
 // The same for the menu items, by identifier.
 const std::set<UINT> kWaitingMenuItems = {
-    104, 105, 106, 181, 186, 188,
+    104, 105, 106, 186, 188,
 };
 
 TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {

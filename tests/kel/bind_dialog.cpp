@@ -1,0 +1,130 @@
+// The Key Assignments dialog driven by keys: bindings made, undone and saved, a key map
+// loaded in a fresh editor, the menus' key texts and the menu accelerators kept current.
+#include <strings.h>
+
+#include <algorithm>
+
+#include "kel/commands/bind_dialog.h"
+#include "startup_fixture.h"
+
+namespace startup_test {
+namespace {
+
+class KeyDialog : public EditorTest {
+ protected:
+  void TearDown() override {
+    FORGET_KEYFILE();
+    DEFAULT_BINDINGS();
+    EditorTest::TearDown();
+  }
+  void RUNDIALOG(const std::vector<std::string>& keys, const std::vector<int>& answers = {}) {
+    hb->message_boxes.clear();
+    for (int a : answers) hb->answer(a);
+    hb->keys(keys);
+    ASSIGNKEY();
+    EXPECT_TRUE(hb->script_empty()) << "the dialog left keys unread";
+  }
+  // Keys that choose a command in the sorted command list, from its top.
+  static std::vector<std::string> FUNCTION(const char* name) {
+    std::vector<std::string> names;
+    for (const NAMEENTRY* e = NAMES; e->cmdname; ++e) names.push_back(e->cmdname);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    auto at = std::find(names.begin(), names.end(), name) - names.begin();
+    std::vector<std::string> k = {"Alt+F", "Home"};
+    k.insert(k.end(), static_cast<size_t>(at), "Down");
+    return k;
+  }
+  // Keys that choose a key in the key list (the table's order), from its top.
+  static std::vector<std::string> KEY(const char* keytext) {
+    int at = 0;
+    while (KEYTAB[at].keyid && strcmp(KEYTAB[at].keytext, keytext) != 0) ++at;
+    std::vector<std::string> k = {"Alt+K", "Home"};
+    k.insert(k.end(), static_cast<size_t>(at), "Down");
+    return k;
+  }
+  static std::vector<std::string> NAMED(const std::string& file) {
+    std::vector<std::string> k = {"Alt+N", "End"};
+    k.insert(k.end(), 140, "BkSp");
+    for (char c : file) k.push_back(std::string(1, c));
+    return k;
+  }
+  // The text of menu item id after its tab.
+  static std::string KEYTEXT(HMENU menu, UINT id) {
+    char text[128] = {};
+    GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+    const char* tab = strchr(text, '\t');
+    return tab ? tab + 1 : "";
+  }
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(KeyDialog, BindSaveAndLoadInAFreshEditor) {
+  START();
+  ASSERT_EQ(KEYTEXT(HEDITMENU, 102), "F2");
+  RUNDIALOG(FUNCTION("save_file") + KEY("Ctrl+Q") + std::vector<std::string>{"Alt+A"} +
+            NAMED(PATH("mine.key")) + std::vector<std::string>{"Alt+S", "Alt+N", "Enter"});
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+Q"), "save_file");
+  EXPECT_STREQ(KEY_FUNCTION("F2"), "save_file");
+  // Ctrl+Q comes before F2 in the table.
+  EXPECT_EQ(KEYTEXT(HEDITMENU, 102), "Ctrl+Q");
+  ASSERT_TRUE(std::filesystem::exists(PATH("mine.key")));
+
+  // A new run starts from the built-in bindings.
+  DEFAULT_BINDINGS();
+  FORGET_KEYFILE();
+  RESTART();
+  ASSERT_STREQ(KEY_FUNCTION("Ctrl+Q"), "");
+  RUNDIALOG(NAMED(PATH("mine.key")) + std::vector<std::string>{"Alt+L", "Alt+N", "Enter"});
+  EXPECT_TRUE(BOXES().empty());
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+Q"), "save_file");
+  EXPECT_EQ(KEYTEXT(HEDITMENU, 102), "Ctrl+Q");
+}
+
+TEST_F(KeyDialog, UnbindShowsTheOtherKey) {
+  START();
+  ASSERT_EQ(KEYTEXT(HEDITMENU, 137), "Ctrl+F4");
+  RUNDIALOG(KEY("Ctrl+F4") + std::vector<std::string>{"Alt+U", "Alt+N", "Enter"});
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+F4"), "");
+  EXPECT_EQ(KEYTEXT(HEDITMENU, 137), "Alt+-");
+}
+
+TEST_F(KeyDialog, CancelPutsEveryBindingBackAfterALoadToo) {
+  START();
+  RUNDIALOG(FUNCTION("save_file") + KEY("Ctrl+Q") +
+            std::vector<std::string>{"Alt+A", "Alt+E"} + NAMED(PATH("a.key")) +
+            std::vector<std::string>{"Alt+S", "Alt+N", "Esc"});
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+Q"), "");
+  ASSERT_TRUE(std::filesystem::exists(PATH("a.key")));
+  // The file holds what the dialog had when it was saved.
+  RUNDIALOG(KEY("F2") + std::vector<std::string>{"Alt+U"} + NAMED(PATH("a.key")) +
+            std::vector<std::string>{"Alt+L", "Esc"});
+  EXPECT_TRUE(BOXES().empty());
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+Q"), "");
+  EXPECT_STREQ(KEY_FUNCTION("F2"), "save_file");
+  EXPECT_EQ(CONFIG.menuaccel, 1);
+  EXPECT_EQ(KEYTEXT(HEDITMENU, 102), "F2");
+  // A file that is not there: the message, and nothing changes.
+  RUNDIALOG(NAMED(PATH("none.key")) + std::vector<std::string>{"Alt+L", "Alt+N", "Enter"}, {IDOK});
+  EXPECT_EQ(BOXES(), std::vector<std::string>{"File does not exist."});
+  EXPECT_STREQ(KEY_FUNCTION("F2"), "save_file");
+}
+
+TEST_F(KeyDialog, MenuAcceleratorsSwitched) {
+  START();
+  ASSERT_EQ(CONFIG.menuaccel, 1);
+  RUNDIALOG({"Alt+E", "Alt+N", "Enter"});
+  EXPECT_EQ(CONFIG.menuaccel, 0);
+  EXPECT_EQ(HEDITMENU, HEDITMENU2);
+  EXPECT_EQ(HACCELUSE, HACCEL2);
+  RUNDIALOG({"Alt+E", "Alt+N", "Enter"});
+  EXPECT_EQ(CONFIG.menuaccel, 1);
+  EXPECT_EQ(HEDITMENU, HEDITMENU1);
+}
+
+}  // namespace
+}  // namespace startup_test
