@@ -15,13 +15,13 @@ namespace {
 // What a name field of the settings file holds, its terminating NUL aside.
 constexpr int NAMECHARS = 127;
 
-const int NAMEFIELDS[] = {IDC_KEYFILE, IDC_STARTDIR, IDC_TAGFILE, IDC_ALTHELP};
+const int NAMEFIELDS[] = {IDC_KEYFILE, IDC_STARTDIR, IDC_DEFTAGFILE, IDC_ALTHELP};
 
 std::string* NAMEOF(int id) {
   switch (id) {
     case IDC_KEYFILE: return &CONFIG.keyfile;
     case IDC_STARTDIR: return &CONFIG.startdir;
-    case IDC_TAGFILE: return &CONFIG.tagfile;
+    case IDC_DEFTAGFILE: return &CONFIG.tagfile;
     default: return &CONFIG.althelp;
   }
 }
@@ -68,7 +68,7 @@ BOOL FILEOPTIONSDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
           char ext[5] = {};
           GetDlgItemText(dlg, IDC_DEFEXT, ext, sizeof ext);
           SET_EXTENSION(ext);
-          READNAME(dlg, IDC_TAGFILE);
+          READNAME(dlg, IDC_DEFTAGFILE);
           CONFIG.backup = CHECKED(dlg, IDC_BACKUP);
           CONFIG.striptrailing = CHECKED(dlg, IDC_STRIPTRAILING);
           BOOL ok = FALSE;

@@ -57,7 +57,7 @@ DialogTemplate FILEOPTIONS() {
       TEXT("Default &extension:", 2, 3, 30),
       FIELD(IDC_DEFEXT, 32, 3, 6),
       TEXT("Default &tag file:", 2, 4, 30),
-      FIELD(IDC_TAGFILE, 32, 4, 31),
+      FIELD(IDC_DEFTAGFILE, 32, 4, 31),
       TEXT("Alternate hel&p file:", 2, 5, 30),
       FIELD(IDC_ALTHELP, 32, 5, 31),
       CONTROL("&Remove trailing spaces", IDC_STRIPTRAILING, BS_AUTOCHECKBOX | WS_GROUP, 2, 7, 28),

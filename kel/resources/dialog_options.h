@@ -13,7 +13,7 @@ constexpr int IDC_AUTOINDENT = 681, IDC_EXPANDTABS = 682, IDC_TABSIZE = 683, IDC
 // File Defaults.
 constexpr int IDC_DEFEXT = 680, IDC_BACKUP = 685, IDC_STRIPTRAILING = 686, IDC_STARTDIR = 692,
               IDC_ASMINUTES = 693, IDC_ASCHANGES = 694, IDC_LOCKING = 695, IDC_ALTHELP = 696,
-              IDC_KEYFILE = 706, IDC_TAGFILE = 776;
+              IDC_KEYFILE = 706, IDC_DEFTAGFILE = 776;
 constexpr int IDC_OPTIONSHELP = 642;
 
 // Registers the three templates unless they are registered already.
