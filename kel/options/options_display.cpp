@@ -2,6 +2,7 @@
 // cursor's shape and blinking, typing over a block, cutting the cursor line, restoring the
 // session and the undo levels.
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/core/window.h"
 #include "kel/editing/undo.h"

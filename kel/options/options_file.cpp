@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kel/commands/pending.h"
+#include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/kel.h"
 #include "kel/options/options.h"
