@@ -1,9 +1,19 @@
 // The files of a command line.
+#include <sys/stat.h>
+
+#include "kel/core/cmdline.h"
 #include "kel/core/error.h"
+#include "kel/core/init.h"
+#include "kel/core/line.h"
 #include "kel/core/startup.h"
+#include "kel/core/utf8.h"
+#include "kel/core/window.h"
 #include "kel/files/file.h"
 #include "kel/files/fileopen.h"
+#include "kel/editing/undo.h"
 #include "kel/screen/misc.h"
+#include "kel/screen/display.h"
+#include "kel/screen/move.h"
 
 namespace {
 
@@ -22,11 +32,67 @@ std::string DIRECTORY_OF(const std::string& word) {
   return slash == std::string::npos ? std::string() : word.substr(0, slash + 1);
 }
 
+// A file named that does not exist yet: after a question, an empty buffer of that name, which
+// its first save writes.
+bool CREATE_NAMED(const std::string& path, HWND& focus) {
+  std::string question = format("%s does not exist. Create it?", path.c_str());
+  if (MessageBox(HWNDFRAME, question.c_str(), SZAPPNAME, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (!NEW_FILE()) return false;
+  --NUNTITLED;  // it is no untitled buffer
+  CURBP->untitled = 0;
+  CURBP->fname = path;
+  SET_TITLES(CURBP);
+  if (!focus) focus = CURWP->hwnd;
+  return true;
+}
+
+// The cursor at the line and column given with the name, in the view of the file.
+void PLACE(const std::string& word) {
+  auto it = BOOTPLACES.find(word);
+  if (it == BOOTPLACES.end() || !CURWP) return;
+  GOTOLINE(it->second.line ? it->second.line - 1 : 0);
+  uint32_t o = 0;
+  const LINE* lp = CURWP->dotp;
+  for (uint32_t c = 1; c < it->second.column && o < lp->used; ++c) o = UTF8_NEXT(lp->text, lp->used, o);
+  CURWP->doto = o;
+  CURWP->flags |= WFREFRAME;
+}
+
 // A name without wildcards, with the default extension.
 void OPEN_NAME(const std::string& name, HWND& focus) {
   std::string path = full_path(name);
   ADDEXT(path, CONFIG.defext);
-  OPEN_ONE(path, focus);
+  struct stat st {};
+  if (FBOOTCREATE && ::stat(path.c_str(), &st) != 0 && errno == ENOENT && !FINDWINDOW(path.c_str())) {
+    CREATE_NAMED(path, focus);
+  } else {
+    OPEN_ONE(path, focus);
+  }
+  Window* w = FINDWINDOW(path.c_str());
+  if (!w) return;
+  SETCURRENTWINDOW(w);
+  if (BOOTREADONLY) w->bp->mode |= MODE_READONLY;
+  PLACE(name);
+}
+
+// Standard input, read before the start, into an untitled buffer of its own.
+void OPEN_STDIN(HWND& focus) {
+  if (!FBOOTSTDIN || !NEW_FILE()) return;
+  const std::string& t = SZBOOTSTDIN;
+  for (size_t at = 0; at < t.size();) {
+    size_t nl = t.find('\n', at);
+    size_t end = nl == std::string::npos ? t.size() : nl;
+    if (end > at && !INSERTTEXT(t.data() + at, static_cast<uint32_t>(end - at))) break;
+    if (nl == std::string::npos || nl + 1 == t.size()) break;
+    if (!INSERTCR()) break;
+    at = nl + 1;
+  }
+  CURBP->flags &= static_cast<uint8_t>(~BF_MODIFIED);
+  RESETUNDO(CURBP);
+  GOTOLINE(0);
+  CURWP->doto = 0;
+  UPDATE_DISPLAY();
+  focus = CURWP->hwnd;
 }
 
 }  // namespace
@@ -57,6 +123,7 @@ void BOOT(const std::vector<std::string>& words) {
     }
     if (stopped) break;
   }
+  OPEN_STDIN(focus);
   if (!stopped && Window::nCount == 0 && NEW_FILE()) focus = CURWP ? CURWP->hwnd : 0;
   MEM_ERROR = 0;
   BRING_FORWARD(focus);

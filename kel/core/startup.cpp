@@ -4,6 +4,7 @@
 #include "kel/files/autosave_recover.h"
 
 #include "kel/commands/bind.h"
+#include "kel/core/cmdline.h"
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"
 #include "kel/files/fileopen.h"
@@ -89,10 +90,13 @@ int WINMAIN(HINSTANCE instance, const std::vector<std::string>& args, int show) 
   SUBCLASS_CLIENT();
   HANDOFF_WATCH();
   OFFER_AUTOSAVES();
-  if (!args.empty())
+  if (!args.empty() || FBOOTSTDIN) {
+    FBOOTCREATE = 1;
     BOOT(args);
-  else if (CONFIG.restoresession)
+    FBOOTCREATE = 0;
+  } else if (CONFIG.restoresession) {
     RESTORE_ALL_FILES();
+  }
   if (Window::nCount == 0) {
     NEW_FILE();
     VIRGIN = 1;

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: the installed program runs, finds its help, and its
+# manual page and desktop entry are well formed.
+set -u
+build=$(cd "${1:?usage: kel_install.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $1"; exit 1; }
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --install failed"
+kel="$work/prefix/bin/kel"
+[ -x "$kel" ] || fail "no bin/kel"
+[ "$("$kel" --version)" = "Varnel Editor Version 1.00.16" ] || fail "the installed kel --version"
+[ -f "$work/prefix/share/man/man1/kel.1" ] || fail "no manual page"
+[ -f "$work/prefix/share/applications/kel.desktop" ] || fail "no desktop entry"
+if [ -f "$build/kel/kel.hlp" ]; then
+  [ -f "$work/prefix/share/kel/kel.hlp" ] || fail "no help file"
+  # F1 in the installed copy, away from the build tree.
+  screen=$(cd "$work" && KEL_HOME="$work/home" "$kel" --headless --size 80x20 --keys '<F1>')
+  echo "$screen" | grep -q "Varnel Editor Help" || fail "F1 shows no help from the installed copy: $screen"
+fi
+if command -v man >/dev/null 2>&1; then
+  out=$(MANWIDTH=80 man -l -P cat "$work/prefix/share/man/man1/kel.1" 2>&1) || fail "man -l failed: $out"
+  echo "$out" | grep -q -- "--read-only" || fail "the manual page lacks its options"
+  echo "$out" | grep -qi "warning" && fail "man warns: $out"
+fi
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  desktop-file-validate "$work/prefix/share/applications/kel.desktop" || fail "desktop-file-validate"
+else
+  echo "note: desktop-file-validate is not installed; the desktop entry is not validated"
+fi
+echo ok
