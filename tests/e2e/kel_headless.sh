@@ -45,7 +45,7 @@ sed -n 10p out.txt | grep -q '^XYint main' || fail "the last screen is not the o
 "$kel" --headless missing.c > out.txt 2> err.txt
 status=$?
 [ "$status" -eq 3 ] || fail "status $status for a box left waiting" err.txt
-grep -q 'Unable to open' err.txt || fail "the waiting box is not named" err.txt
+grep -q 'missing.c does not exist. Create it?' err.txt || fail "the waiting box is not named" err.txt
 # Answered, the run goes on to its end.
 "$kel" --headless --keys '<answer OK>' missing.c > out.txt 2> err.txt || fail "status $? with the answer" err.txt
 grep -q 'Untitled-1' out.txt || grep -q '^\[■\]' out.txt || fail "no screen" out.txt
