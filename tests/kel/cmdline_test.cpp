@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "kel/core/line.h"
+#include "kel/core/line_numbers.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -82,10 +83,10 @@ TEST_F(Boot, NamesWithLinesColumnsAndReadOnly) {
   for (Window* w = Window::wheadp; w; w = w->wnextp) {
     EXPECT_TRUE(w->bp->mode & MODE_READONLY) << w->title;
     if (w->bp->fname == PATH("a.c")) {
-      EXPECT_EQ(w->dotp->number, 1u);
+      EXPECT_EQ(LINENUMBER(w->bp, w->dotp), 1u);
       EXPECT_EQ(w->doto, 2u);
     } else {
-      EXPECT_EQ(w->dotp->number, 1u) << "the last line";
+      EXPECT_EQ(LINENUMBER(w->bp, w->dotp), 1u) << "the last line";
     }
   }
 }
