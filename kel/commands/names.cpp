@@ -2,6 +2,7 @@
 #include "kel/commands/bind.h"
 #include "kel/commands/pending.h"
 #include "kel/tools/help.h"
+#include "kel/options/status.h"
 #include "kel/core/line.h"
 #include "kel/core/typing.h"
 #include "kel/editing/block.h"

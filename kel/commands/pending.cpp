@@ -5,16 +5,14 @@
 #include <iterator>
 
 
-void FILE_STATUS() {}
-void STAMP() {}
-void WINDOW_LIST() {}
+
 void PRINT() {}
 void PAGE_SETUP() {}
 void PRINTER_SETUP() {}
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
 const COMMANDPROC STANDINS[] = {
-    FILE_STATUS, STAMP, WINDOW_LIST, PRINT, PAGE_SETUP, PRINTER_SETUP,
+    PRINT, PAGE_SETUP, PRINTER_SETUP,
 };
 
 int IS_STANDIN(COMMANDPROC run) {

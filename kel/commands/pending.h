@@ -13,9 +13,6 @@
 // Tools.
 
 // Options, status, the key assignment dialog.
-void FILE_STATUS();
-void STAMP();
-void WINDOW_LIST();
 
 // Printing.
 void PRINT();

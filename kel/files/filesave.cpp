@@ -152,12 +152,14 @@ int SAVEFILE(HWND window) {
   Window* w = VIEW_OF_WINDOW(window);
   if (!w || !w->bp) return 0;
   BUFFER* b = w->bp;
+  const bool writes = b->flags & BF_MODIFIED;  // else it says "Buffer not modified"
   int r = SAVEBUFFER(b);
   if (r) {
     RESETUNDO(b);
     b->nchanges = 0;
     b->astime = GetTickCount();
     DELETE_AUTOSAVE(b);
+    if (writes) STATUS_OUT(format("Saved %s", b->fname.c_str()).c_str(), 0);
   }
   SET_TITLES(b);
   return r;

@@ -1,19 +1,72 @@
-// The status line window. A stand-in until the status line shows the position, the modes and
-// the file: the message alone, on the light grey of the status line.
+// The status line window: the message of the moment, shown once, or else the cursor's line and
+// column, the buffer's state and the editing modes.
 #include "kel/options/status.h"
 
+#include <algorithm>
+
+#include "kel/commands/pending.h"
+#include "kel/core/init.h"
+#include "kel/core/startup.h"
+#include "kel/core/typing.h"
+#include "kel/screen/display.h"
+#include "kel/screen/document.h"
+#include "kel/search/replace.h"
+
 HWND HWNDSTATUS = 0;
+int32_t NSTATUSSHOWN = -1;
+
+std::string STATUS_TEXT(const STATUSSTATE& s, int width) {
+  std::string t = format(" Line %lu Col %lu", static_cast<unsigned long>(s.line) + 1,
+                         static_cast<unsigned long>(s.column) + 1);
+  if (s.modified) t += " modified";
+  if (s.readonly) t += " read only";
+  // The modes 15 columns from the right edge; a narrow line moves them left, over the text,
+  // and a wide one keeps them within the text's 128 characters.
+  const size_t at = static_cast<size_t>(std::clamp(width - 15, 0, NSTATUSTEXT - 12));
+  std::string modes = std::string(s.wrap ? "WRAP " : "     ") + (s.insert ? "    " : "OVR ") + (s.recording ? "REC" : "");
+  if (t.size() < at) t.resize(at, ' ');
+  t.replace(at, std::min(t.size() - at, modes.size()), modes);
+  t.resize(NSTATUSTEXT, ' ');
+  return t;
+}
 
 LRESULT STATUSWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT r;
-  GetClientRect(hwnd, &r);
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-  SetBkColor(dc, RGB(192, 192, 192));
-  SetTextColor(dc, RGB(0, 0, 0));
-  if (!SZSTATUS.empty()) TextOut(dc, 0, 0, SZSTATUS.c_str(), static_cast<int>(SZSTATUS.size()));
-  EndPaint(hwnd, &ps);
-  return 0;
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      // The whole width is painted, so nothing of an earlier line stays past the text.
+      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+      SetBkColor(dc, RGB(192, 192, 192));
+      SetTextColor(dc, RGB(0, 0, 0));
+      if (CURWP && CURBP) {
+        // A message is shown until the next input has been handled, then the position again.
+        if (!SZSTATUS.empty() && NSTATUSSHOWN >= 0 && NSTATUSSHOWN != NCOMMAND) SZSTATUS.clear();
+        if (!SZSTATUS.empty() && NSTATUSSHOWN < 0) NSTATUSSHOWN = NCOMMAND;
+        std::string text = SZSTATUS;
+        if (text.empty()) {
+          STATUSSTATE s;
+          s.line = CURWP->dotp->number;
+          s.column = WHATCOL(CURWP, CURWP->dotp, CURWP->doto);
+          s.modified = (CURBP->flags & BF_MODIFIED) != 0;
+          s.readonly = (CURBP->mode & MODE_READONLY) != 0;
+          s.wrap = (CURBP->mode & MODE_WRAP) != 0;
+          s.insert = INSERTMODE != 0;
+          s.recording = RECORDING != 0;
+          text = STATUS_TEXT(s, r.right);
+        }
+        TextOut(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      if (REPLACING && HDLGMODELESS) SendMessage(HDLGMODELESS, WM_CLOSE, 0, 0);
+      WINDOW_LIST();
+      return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -19,6 +19,28 @@ std::string STAMP_TEXT(int64_t seconds);
 void STATUS_OUT(const char* text, int now);  // now: show it at once, not at the next update
 void STATUS_CLEAR();
 
-// The status line window's procedure. Until the status line is written in full it shows the
-// message alone.
+// The command number (NCOMMAND) at which the message was first shown; -1 before. The message
+// goes once the next input has been handled.
+extern int32_t NSTATUSSHOWN;
+
+// The status line: the message, or the cursor's line and column (from 0), the buffer's state and
+// the modes. A right click opens the window list.
 LRESULT STATUSWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The status text for a line width in cells: 128 characters, the modes ("WRAP OVR REC") 15
+// columns from the right edge and never past the 128th.
+constexpr int NSTATUSTEXT = 128;
+struct STATUSSTATE {
+  uint32_t line = 0, column = 0;
+  bool modified = false, readonly = false, wrap = false, insert = true, recording = false;
+};
+std::string STATUS_TEXT(const STATUSSTATE& s, int width);
+
+// The save state of the current buffer: "Modified; " or "Not modified; ", then "new file" or
+// "last saved mm-dd-yy h:mmam".
+std::string STATUS_STRING();
+// A date and time as the stamp writes it: "mm-dd-yy h:mmam", the year's last two digits.
+std::string FORMAT_STAMP(int year, int month, int day, int hour, int minute);
+void STAMP();         // "stamp": the date and time typed at the cursor
+void FILE_STATUS();   // "current_buffer": dialog 12
+void WINDOW_LIST();   // "window_list": dialog 29

@@ -23,6 +23,7 @@ void STATUS_OUT(const char* text, int now) {
   std::string out(1, ' ');
   out.append(text, o);
   SZSTATUS = std::move(out);
+  NSTATUSSHOWN = -1;
   if (now) SHOW_NOW();
 }
 

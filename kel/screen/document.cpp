@@ -5,6 +5,7 @@
 
 #include "kel/commands/bind.h"
 #include "kel/commands/pending.h"
+#include "kel/options/status.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/core/line.h"
@@ -24,12 +25,12 @@
 
 HWND HWNDACTIVE = 0;
 uint16_t BLBUTTONPRESSED = 0;
+uint16_t NCOMMAND = 0;  // stamped into the current buffer after each input
 
 namespace {
 
 int NSCROLLSTEP = 1;     // lines per scroll-arrow message: 1, 2, then 3 while held
 HWND HWNDMOUSEACT = 0;   // the window most recently told of the mouse, or the one deactivated
-uint16_t NCOMMAND = 0;   // stamped into the current buffer after each input
 
 // The first document window switches the frame to the editing menus and brings the status
 // line; the last one takes both away again.

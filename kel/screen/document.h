@@ -9,6 +9,7 @@ extern uint16_t BLBUTTONPRESSED;   // a left press in a view started a drag
 constexpr UINT WM_TOCENTER = 1424;
 
 LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+extern uint16_t NCOMMAND;  // the number of the input being handled, stamped into the buffer
 Window* VIEW_OF(HWND hwnd);  // the view a document window shows, or null
 
 // Scroll the current view by n lines without moving the cursor; the uncovered rows are

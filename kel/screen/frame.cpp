@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kel/commands/pending.h"
+#include "kel/options/status.h"
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"

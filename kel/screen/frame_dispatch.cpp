@@ -7,6 +7,7 @@
 #include "kel/commands/bind_dialog.h"
 #include "kel/commands/pending.h"
 #include "kel/tools/help.h"
+#include "kel/options/status.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
 #include "kel/files/fileopen.h"

@@ -18,8 +18,15 @@ export KEL_HOME="$work/home"
 printf 'a cat here\nno dog\nthe cat and the cat\nlast cat\n' > "$work/pets.txt"
 
 cursor() { tm display -p -t kel '#{cursor_x},#{cursor_y}'; }
+# The cursor at x,y of the screen: where the terminal shows it, or what the status line says
+# of it (row y is line y of the file, column x + 1).
 cursor_at() {
-  for _ in $(seq 1 50); do [ "$(cursor)" = "$1" ] && return 0; sleep 0.1; done
+  local x=${1%,*} y=${1#*,}
+  for _ in $(seq 1 50); do
+    [ "$(cursor)" = "$1" ] && return 0
+    screen | tail -n 1 | grep -q "^ Line $y Col $((x + 1))\b" && return 0
+    sleep 0.1
+  done
   fail "the cursor is at $(cursor), not $1 ($2)"
 }
 

@@ -119,11 +119,11 @@ TEST_F(Revert, AnUntitledBufferIsAskedAboutButNotRead) {
 // lands takes its commands off this list; a command whose operation is a stand-in and is not
 // listed here is a command that does nothing.
 const std::set<std::string> kWaitingCommands = {
-    "current_buffer", "window_list", "print", "stamp",
+    "print",
 };
 // The same for the menu items, by identifier.
 const std::set<UINT> kWaitingMenuItems = {
-    104, 105, 106, 186, 188,
+    104, 105, 106,
 };
 
 TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {
