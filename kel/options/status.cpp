@@ -6,6 +6,7 @@
 
 #include "kel/commands/pending.h"
 #include "kel/core/init.h"
+#include "kel/core/line_numbers.h"
 #include "kel/core/startup.h"
 #include "kel/core/typing.h"
 #include "kel/screen/display.h"
@@ -48,7 +49,7 @@ LRESULT STATUSWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         std::string text = SZSTATUS;
         if (text.empty()) {
           STATUSSTATE s;
-          s.line = CURWP->dotp->number;
+          s.line = LINENUMBER(CURBP, CURWP->dotp);
           s.column = WHATCOL(CURWP, CURWP->dotp, CURWP->doto);
           s.modified = (CURBP->flags & BF_MODIFIED) != 0;
           s.readonly = (CURBP->mode & MODE_READONLY) != 0;
