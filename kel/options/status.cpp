@@ -44,9 +44,8 @@ LRESULT STATUSWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetTextColor(dc, RGB(0, 0, 0));
       if (CURWP && CURBP) {
         // A message is shown until the next input has been handled, then the position again.
-        if (!SZSTATUS.empty() && NSTATUSSHOWN >= 0 && NSTATUSSHOWN != NCOMMAND) SZSTATUS.clear();
-        if (!SZSTATUS.empty() && NSTATUSSHOWN < 0) NSTATUSSHOWN = NCOMMAND;
-        std::string text = SZSTATUS;
+        const bool fresh = NSTATUSSHOWN == NCOMMAND || NSTATUSSHOWN == static_cast<uint16_t>(NCOMMAND + 1);
+        std::string text = fresh ? SZSTATUS : std::string();
         if (text.empty()) {
           STATUSSTATE s;
           s.line = LINENUMBER(CURBP, CURWP->dotp);

@@ -19,8 +19,8 @@ std::string STAMP_TEXT(int64_t seconds);
 void STATUS_OUT(const char* text, int now);  // now: show it at once, not at the next update
 void STATUS_CLEAR();
 
-// The command number (NCOMMAND) at which the message was first shown; -1 before. The message
-// goes once the next input has been handled.
+// The command number (NCOMMAND) after the input during which the message was set: it shows
+// until the next input has been handled as well.
 extern int32_t NSTATUSSHOWN;
 
 // The status line: the message, or the cursor's line and column (from 0), the buffer's state and

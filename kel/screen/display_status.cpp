@@ -3,6 +3,7 @@
 
 #include "kel/core/utf8.h"
 #include "kel/screen/display.h"
+#include "kel/screen/document.h"
 
 std::string SZSTATUS;
 
@@ -23,7 +24,7 @@ void STATUS_OUT(const char* text, int now) {
   std::string out(1, ' ');
   out.append(text, o);
   SZSTATUS = std::move(out);
-  NSTATUSSHOWN = -1;
+  NSTATUSSHOWN = static_cast<uint16_t>(NCOMMAND + 1);  // the number the input of this moment ends with
   if (now) SHOW_NOW();
 }
 
