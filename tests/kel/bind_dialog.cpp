@@ -27,7 +27,7 @@ class KeyDialog : public EditorTest {
   // Keys that choose a command in the sorted command list, from its top.
   static std::vector<std::string> FUNCTION(const char* name) {
     std::vector<std::string> names;
-    for (const NAMEENTRY* e = NAMES; e->cmdname; ++e) names.push_back(e->cmdname);
+    for (const NAMEENTRY* e = NAMES; e->handler; ++e) names.push_back(e->cmdname);
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     auto at = std::find(names.begin(), names.end(), name) - names.begin();
