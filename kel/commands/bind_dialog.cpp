@@ -68,7 +68,7 @@ void TAKE_SETTINGS(HWND dlg) {
 }  // namespace
 
 void INIT_COMBOBOXES(HWND dlg) {
-  for (const NAMEENTRY* e = NAMES; e->cmdname; ++e)
+  for (const NAMEENTRY* e = NAMES; e->handler; ++e)
     SendDlgItemMessage(dlg, IDC_FUNCTION, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->cmdname));
   for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k)
     SendDlgItemMessage(dlg, IDC_KEY, CB_ADDSTRING, 0,
