@@ -1,4 +1,4 @@
-// Find Files Containing and List Files Containing: the files of some specifications that hold
+// Find Files Containing and List Files Containing: the files of some file patterns that hold
 // a text or pattern, remembered (at most 128) and opened one by one at the first match.
 #pragma once
 #include <cstdint>
@@ -15,15 +15,15 @@ struct GREPENTRY {
 };
 
 extern std::string GREP_ARG;       // the pattern of the last search
-extern std::string GREP_FILESPEC;  // its file specifications, separated by blanks
+extern std::string GREP_FILESPEC;  // its file patterns, separated by blanks
 extern std::vector<GREPENTRY> GREPLIST;
 extern int16_t NGREPFILES, NOPENED;
 extern std::string SZSELECTEDFILE;
 extern int NGREPUNREAD;  // files of the last search that could not be read
 
-// The files the specifications name, in order, each once: a directory part is searched, a
+// The files the patterns name, in order, each once: a directory part is searched, a
 // name part after "**/" also in every folder below (links to folders not followed); a
-// specification whose directory does not exist gives nothing. Full paths.
+// pattern whose directory does not exist gives nothing. Full paths.
 std::vector<std::string> GREP_FILES(const std::string& specs);
 
 // Prepares the search of GREP_ARG with the options (GREPEXACT, GREPMAGIC from the settings); 0

@@ -1,4 +1,4 @@
-// The dialogs of Find Files Containing: the pattern, specifications, directory and options;
+// The dialogs of Find Files Containing: the text, file patterns, directory and options;
 // the modeless status window while the files are searched; the list of files found.
 #include "kel/tools/help.h"
 #include "kel/commands/pending.h"

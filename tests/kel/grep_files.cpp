@@ -1,4 +1,4 @@
-// Find Files Containing over a fixture tree: which files each set of specifications, text and
+// Find Files Containing over a fixture tree: which files each set of file patterns, text and
 // options lists, in order; the dialogs in the whole editor, a chosen file opened at its first
 // match; the 128-file limit; unreadable files and patterns that do not compile.
 #include <sys/stat.h>
@@ -51,7 +51,7 @@ class GrepTest : public SearchEditorTest {
   }
 };
 
-TEST_F(GrepTest, SpecificationsTextAndOptionsGiveTheList) {
+TEST_F(GrepTest, PatternsTextAndOptionsGiveTheList) {
   using V = std::vector<std::string>;
   struct Case {
     const char* specs;

@@ -20,7 +20,7 @@ const Case kCases[] = {
     {"ATypedName", {"b.c<Enter>"}, "@/b.c", false, 2},
     {"TheReadOnlyBox", {"b.c<Alt+R><Enter>"}, "@/b.c", true, 2},
     {"TheBoxOnlyForItsFile", {"b.c<Alt+R><Enter>", "c.c<Enter>"}, "@/c.c", false, 3},
-    {"ASpecificationGivesTheExtension", {"*.cpp<Enter>main<Enter>"}, "@/main.cpp", false, 2},
+    {"AFilePatternGivesTheExtension", {"*.cpp<Enter>main<Enter>"}, "@/main.cpp", false, 2},
     {"AFullStopForNoExtension", {"*.cpp<Enter>plain.<Enter>"}, "@/plain", false, 2},
     {"ADirectoryIsEntered", {"sub<Enter>x.c<Enter>"}, "@/sub/x.c", false, 2},
     {"AnOpenFileIsBroughtForward", {"b.c<Enter>", "a.c<Enter>"}, "@/a.c", false, 2},

@@ -45,7 +45,7 @@ class DirList : public DialogTest {
 
 using Names = std::vector<std::string>;
 
-TEST_F(DirList, FilesThatMatchTheSpecification) {
+TEST_F(DirList, FilesThatMatchThePattern) {
   char spec[64] = "*.c";
   EXPECT_TRUE(DlgDirList(dlg, spec, kFiles, kPath, DDL_READWRITE));
   EXPECT_EQ(items(kFiles), (Names{"a.c", "b.c"}));
@@ -77,7 +77,7 @@ TEST_F(DirList, ADirectoryPartBecomesTheCurrentDirectory) {
   EXPECT_EQ(current_directory(), tmp.path());
 }
 
-TEST_F(DirList, ASpecificationThatNamesADirectoryListsAllOfIt) {
+TEST_F(DirList, APatternThatNamesADirectoryListsAllOfIt) {
   char spec[64] = "src";
   EXPECT_TRUE(DlgDirList(dlg, spec, kFiles, kPath, 0));
   EXPECT_STREQ(spec, "*.*");
