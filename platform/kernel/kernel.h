@@ -139,3 +139,9 @@ std::string home_directory();
 // is no folder), or an empty text when it is fit (or not made yet).
 std::string home_problem();
 const char* GetEnv(const char* name);  // null when unset
+
+// String tables: texts registered by number, as a program's resources. LoadString copies at
+// most n-1 bytes (never cutting a character) and gives the bytes copied, 0 for an unknown id.
+void RegisterStringResource(UINT id, const std::string& text);
+int LoadString(HINSTANCE inst, UINT id, char* buf, int n);
+std::string load_string(UINT id);  // the whole text, empty for an unknown id
