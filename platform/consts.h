@@ -105,6 +105,8 @@ constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,
                SWP_HIDEWINDOW = 0x0080;
 constexpr HWND HWND_TOP = 0;
 constexpr HWND HWND_BOTTOM = 1;
+// SendMessage and PostMessage to every top-level window (no window has this handle).
+constexpr HWND HWND_BROADCAST = 0xFFFF;
 
 struct WINDOWPOS {
   HWND hwnd = 0;

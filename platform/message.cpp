@@ -77,8 +77,35 @@ void take_input(int timeout_ms, const char* waiter) {
   }
 }
 
+namespace {
+
+// The platform's built-in programs (windows marked own_task) stand for programs of their own:
+// what is posted to them is handled whenever this program waits, whatever it waits for.
+void serve_own_tasks() {
+  State& s = state();
+  static bool serving = false;
+  if (serving) return;
+  struct Guard {
+    Guard() { serving = true; }
+    ~Guard() { serving = false; }
+  } guard;
+  for (;;) {
+    auto it = std::find_if(s.queue.begin(), s.queue.end(), [](const MSG& m) {
+      const Wnd* w = m.hwnd ? wnd(m.hwnd) : nullptr;
+      return w && w->own_task;
+    });
+    if (it == s.queue.end()) return;
+    MSG m = *it;
+    s.queue.erase(it);
+    DispatchMessage(&m);
+  }
+}
+
+}  // namespace
+
 bool retrieve(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   State& s = state();
+  serve_own_tasks();
   uint32_t t = now();
   if (s.present_due && t - s.last_present >= State::kRefreshMs) present_if_due();
   if (s.release_pending && t >= s.release_due) {
@@ -200,6 +227,11 @@ void modal_mouse_loop(HWND hwnd, const std::function<bool(const MSG&)>& on_messa
 using namespace platform;
 
 LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (h == HWND_BROADCAST) {
+    std::vector<HWND> tops = desktop().children;  // as they were when the message went out
+    for (HWND t : tops) SendMessage(t, msg, wp, lp);
+    return TRUE;
+  }
   Wnd* w = wnd(h);
   if (!w || !w->proc) return 0;
   State& s = state();
@@ -210,6 +242,10 @@ LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (h == HWND_BROADCAST) {
+    for (HWND t : desktop().children) state().queue.push_back(make_message(t, msg, wp, lp, 0));
+    return TRUE;
+  }
   if (h && !wnd(h)) return FALSE;
   state().queue.push_back(make_message(h, msg, wp, lp, 0));
   return TRUE;

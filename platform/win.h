@@ -11,3 +11,4 @@
 #include "platform/dialog/msgbox.h"
 #include "platform/mdi/mdi.h"
 #include "platform/help/help.h"
+#include "platform/dde/dde.h"

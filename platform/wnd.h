@@ -63,6 +63,9 @@ struct Wnd {
   RECT update;  // client coordinates
   bool nc_dirty = true;
   bool destroying = false;
+  // A window of a program built into the platform: its posted messages are handled whenever
+  // the program waits for messages, as if it had a queue of its own.
+  bool own_task = false;
   ScrollBar vscroll, hscroll;
   Screen surface;  // the whole window, non-client parts included
   Screen frozen;   // what the screen showed when redrawing was switched off

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, and any named as arguments, only
 # those that are missing.
 set -euo pipefail
-need=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libutf8proc-dev libvterm-dev libacl1-dev libattr1-dev tmux clang libclang-rt-dev)
+need=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libutf8proc-dev libvterm-dev libacl1-dev libattr1-dev tmux clang libclang-rt-dev desktop-file-utils)
 need+=("$@")
 missing=()
 for p in "${need[@]}"; do

@@ -125,8 +125,8 @@ void release_program(int pid);
 // its status as wait_program does, or -1 when it could not start.
 int run_in_terminal(const std::vector<std::string>& argv, const std::string& dir = "");
 // Splits at blanks (double quotes group, and are dropped), no shell, does not wait; its
-// children are reaped later. 33 on success; 2 not found, 3 no such directory, 11 not a
-// program, 0 out of memory.
+// children are reaped later. The platform's built-in programs ("PROGMAN") start by name. 33 on
+// success; 2 not found, 3 no such directory, 11 not a program, 0 out of memory.
 UINT WinExec(const char* cmdline, int show);
 std::vector<std::string> split_command_line(const std::string& cmdline);
 

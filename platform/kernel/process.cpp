@@ -8,6 +8,7 @@
 #include <csignal>
 #include <mutex>
 
+#include "platform/dde/dde.h"
 #include "platform/kernel/kernel.h"
 
 extern char** environ;
@@ -112,8 +113,11 @@ void release_program(int pid) {
   detached.push_back(pid);
 }
 
-UINT WinExec(const char* cmdline, int) {
-  int pid = start_program(split_command_line(cmdline ? cmdline : ""));
+UINT WinExec(const char* cmdline, int show) {
+  std::vector<std::string> words = split_command_line(cmdline ? cmdline : "");
+  // The platform's own programs go by their names, never by a file of that name on $PATH.
+  if (int r = platform::start_builtin_program(words, show); r >= 0) return static_cast<UINT>(r);
+  int pid = start_program(words);
   if (pid > 0) {
     std::lock_guard lock(detached_mutex);
     detached.push_back(pid);
