@@ -3,6 +3,7 @@
 
 #include "kel/core/cmdline.h"
 #include "kel/core/error.h"
+#include "kel/core/handoff.h"
 #include "kel/core/init.h"
 #include "kel/core/line.h"
 #include "kel/core/startup.h"
@@ -17,12 +18,23 @@
 
 namespace {
 
+HANDOFF* NOTED = nullptr;  // the hand-off being opened, told what each name showed
+
+void NOTE(const Window* w) {
+  if (!NOTED) return;
+  if (w)
+    NOTED->opened.push_back(w->bp);
+  else
+    ++NOTED->nfailed;
+}
+
 // Opens path unless a view shows it already; the window to focus afterwards is the first
 // view opened (or found).
 void OPEN_ONE(const std::string& path, HWND& focus) {
   Window* w = FINDWINDOW(path.c_str());
   if (!w && ADDFILE(path.c_str(), 0, 0, 1)) w = CURWP;
   if (w && !focus) focus = w->hwnd;
+  NOTE(w);
 }
 
 // The directory part of a word, with its slash, to join the bare names of a directory search
@@ -64,7 +76,7 @@ void OPEN_NAME(const std::string& name, HWND& focus) {
   ADDEXT(path, CONFIG.defext);
   struct stat st {};
   if (FBOOTCREATE && ::stat(path.c_str(), &st) != 0 && errno == ENOENT && !FINDWINDOW(path.c_str())) {
-    CREATE_NAMED(path, focus);
+    NOTE(CREATE_NAMED(path, focus) ? CURWP : nullptr);
   } else {
     OPEN_ONE(path, focus);
   }
@@ -111,7 +123,9 @@ void BOOT(const std::vector<std::string>& words) {
       std::string dir = DIRECTORY_OF(word);
       DirSearch ds;
       FINDDATA fd;
-      for (bool more = find_first(word, ds, fd); more && !stopped; more = find_next(ds, fd)) {
+      bool more = find_first(word, ds, fd);
+      if (!more) NOTE(nullptr);
+      for (; more && !stopped; more = find_next(ds, fd)) {
         MEM_ERROR = 0;
         OPEN_ONE(full_path(dir + fd.name), focus);
         stopped = MEM_ERROR != 0;
@@ -127,4 +141,20 @@ void BOOT(const std::vector<std::string>& words) {
   if (!stopped && Window::nCount == 0 && NEW_FILE()) focus = CURWP ? CURWP->hwnd : 0;
   MEM_ERROR = 0;
   BRING_FORWARD(focus);
+}
+
+void BOOT_HANDED(HANDOFF& h) {
+  // The places and read-only of this hand-off only, keyed by the names as handed.
+  std::map<std::string, BOOTPLACE> places;
+  for (size_t i = 0; i < h.names.size() && i < h.places.size(); ++i)
+    if (h.places[i].line || h.places[i].column) places[h.names[i]] = {h.places[i].line, h.places[i].column};
+  std::swap(places, BOOTPLACES);
+  const uint16_t readonly = BOOTREADONLY;
+  BOOTREADONLY = h.readonly ? 1 : 0;
+  HANDOFF* noted = NOTED;
+  NOTED = &h;
+  BOOT(h.names);
+  NOTED = noted;
+  BOOTREADONLY = readonly;
+  std::swap(places, BOOTPLACES);
 }

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "kel/core/handoff.h"
 #include "kel/core/memory.h"
 
 BUFFER* BHEADP = nullptr;
@@ -35,5 +36,6 @@ void BDISCARD(BUFFER* b) {
   }
   FREEPRIVATEHEAP(b);
   if (CURBP == b) CURBP = nullptr;
+  HANDOFF_BUFFER_GONE(b);
   delete b;
 }

@@ -29,10 +29,15 @@ int NHANDOFFLOCKMS = 2000;
 
 namespace {
 
-constexpr char MAGIC[4] = {'K', 'E', 'L', 1};
+// A message starts "KEL" and the number of its form.
+constexpr char MAGIC[3] = {'K', 'E', 'L'};
 constexpr uint32_t NMAXMESSAGE = 1u << 20;  // bytes of one hand-off
 constexpr uint32_t NMAXNAMES = 1u << 16;
 constexpr char ACCEPTED = 'K';
+constexpr char UNKNOWN_FORM = 'V';  // the answer to a form newer than this copy knows
+// The answer to a waiting sender once its views are closed: all its names opened, or not.
+constexpr char ALL_CLOSED = '0', CLOSED_SOME_FAILED = '1';
+constexpr uint32_t FLAG_READONLY = 1, FLAG_WAIT = 2;
 constexpr uint32_t NSTALLMS = 2000;  // a sender silent this long is dropped
 constexpr int NREPLYMS = 10000;      // how long the second copy waits to hear it was taken
 constexpr size_t NMAXCONNS = 16;     // senders heard at once
@@ -41,7 +46,22 @@ int LISTENFD = -1;
 ino_t LISTENINO = 0;
 dev_t LISTENDEV = 0;
 bool BUSY = false;
-std::deque<HANDOFF> WAITING;  // taken, not opened yet
+int WAITFD = -1;  // a second copy's connection to the running one, while it waits
+
+// A hand-off taken, not opened yet; fd is the connection of a sender that waits.
+struct TAKEN {
+  HANDOFF h;
+  int fd = -1;
+};
+std::deque<TAKEN> WAITING;
+
+// A sender that waits until the views of the buffers its names opened are closed.
+struct WAITER {
+  int fd = -1;
+  std::vector<const BUFFER*> buffers;
+  bool failed = false;
+};
+std::list<WAITER> WAITERS;
 
 struct FD {
   int fd = -1;
@@ -127,16 +147,17 @@ bool READY(int fd, short events, int ms) {
   }
 }
 
-bool READ_ALL(int fd, char* buf, size_t n, int ms) {
-  while (n > 0) {
-    if (!READY(fd, POLLIN, ms)) return false;
-    ssize_t r = ::read(fd, buf, n);
+// One byte of answer, waiting up to ms (-1: for ever). 1: it came; 0: the peer closed the
+// connection without one; -1: the time ran out, or an error.
+int READ_REPLY(int fd, char& reply, int ms) {
+  for (;;) {
+    if (!READY(fd, POLLIN, ms)) return -1;
+    ssize_t r = ::read(fd, &reply, 1);
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    buf += r;
-    n -= static_cast<size_t>(r);
+    if (r == 1) return 1;
+    // A peer that closes with our message unread resets the connection instead.
+    return r == 0 || errno == ECONNRESET ? 0 : -1;
   }
-  return true;
 }
 
 bool WRITE_ALL(int fd, const char* buf, size_t n) {
@@ -199,20 +220,31 @@ bool BIND(const std::string& sock, const sockaddr_un& addr, std::string& error) 
 }
 
 bool SEND(int fd, const HANDOFF& h, std::string& error, long* peer) {
-  std::string msg = HANDOFF_ENCODE(h);
+  unsigned char form = 0;
+  std::string msg = HANDOFF_ENCODE(h, &form);
   char reply = 0;
-  if (!PEER_IS_USER(fd, peer)) {
+  long pid = 0;
+  if (!PEER_IS_USER(fd, &pid)) {
     error = "the running copy belongs to another user";
     return false;
   }
-  if (!WRITE_ALL(fd, msg.data(), msg.size()) || !READ_ALL(fd, &reply, 1, NREPLYMS) || reply != ACCEPTED) {
-    error = "the running copy did not take the file names";
+  if (peer) *peer = pid;
+  const bool written = WRITE_ALL(fd, msg.data(), msg.size());
+  const int got = READ_REPLY(fd, reply, NREPLYMS);
+  if (written && got == 1 && reply == ACCEPTED) return true;
+  // A copy that does not know the form drops the message, or says so: nothing was opened.
+  if (form > HANDOFF_FORM_NAMES && (got == 0 || (got == 1 && reply == UNKNOWN_FORM) || !written)) {
+    error = "the running editor (process " + std::to_string(pid) +
+            ") is an older version that cannot take line numbers, --read-only or --wait; nothing was "
+            "opened: end it, or start this one with --new";
     return false;
   }
-  return true;
+  error = "the running copy did not take the file names";
+  return false;
 }
 
-// Under the lock: hand over to a live copy (when asked), or take the socket.
+// Under the lock: hand over to a live copy (when asked), or take the socket. A waiting
+// request keeps its connection in WAITFD.
 HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error, long* peer = nullptr) {
   std::string dir = DIRECTORY(), sock = dir + "/kel.sock";
   bool busy = false;
@@ -237,7 +269,9 @@ HANDOFFRESULT CLAIM(const HANDOFF* handoff, std::string& error, long* peer = nul
           error = "another copy of the editor is running";
           return HANDOFF_FAILED;
         }
-        return SEND(conn.fd, *handoff, error, peer) ? HANDOFF_SENT : HANDOFF_FAILED;
+        if (!SEND(conn.fd, *handoff, error, peer)) return HANDOFF_FAILED;
+        if (handoff->wait) WAITFD = conn.release();
+        return HANDOFF_SENT;
       case Peer::STALE: ::unlink(sock.c_str()); break;
       case Peer::NONE:
         error = "cannot reach " + sock + ": " + std::strerror(errno);
@@ -256,7 +290,7 @@ struct CONNECTION {
 std::list<CONNECTION> CONNECTIONS;
 
 void DROP(std::list<CONNECTION>::iterator& it) {
-  ::close(it->fd);
+  if (it->fd >= 0) ::close(it->fd);
   it = CONNECTIONS.erase(it);
 }
 
@@ -277,7 +311,14 @@ int GATHER(CONNECTION& c, HANDOFF& h, uint32_t now) {
   size_t at = 4;
   uint32_t len = 0;
   GET32(c.bytes, at, len);
-  if (std::memcmp(c.bytes.data(), MAGIC, 4) != 0 || len > NMAXMESSAGE || c.bytes.size() > 8 + size_t{len}) return -1;
+  if (std::memcmp(c.bytes.data(), MAGIC, 3) != 0) return -1;
+  const auto form = static_cast<unsigned char>(c.bytes[3]);
+  if (form > HANDOFF_FORM_PLACED) {
+    // A newer copy's: it is told, so that it can say so instead of opening anything wrongly.
+    ::send(c.fd, &UNKNOWN_FORM, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    return -1;
+  }
+  if (len > NMAXMESSAGE || c.bytes.size() > 8 + size_t{len}) return -1;
   if (c.bytes.size() < 8 + size_t{len}) return 0;
   if (!HANDOFF_DECODE(c.bytes, h) || ::send(c.fd, &ACCEPTED, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return -1;
   return 1;
@@ -311,7 +352,9 @@ bool HEAR(uint32_t now) {
       continue;
     }
     if (got > 0) {
-      WAITING.push_back(std::move(h));
+      int fd = -1;
+      if (h.wait) std::swap(fd, it->fd);  // the sender hears again when its views are closed
+      WAITING.push_back({std::move(h), fd});
       taken = true;
     }
     DROP(it);
@@ -319,15 +362,36 @@ bool HEAR(uint32_t now) {
   return taken;
 }
 
-void OPEN_HANDED(HANDOFF& h) {
+void ANSWER(int fd, bool failed) {
+  const char c = failed ? CLOSED_SOME_FAILED : ALL_CLOSED;
+  ::send(fd, &c, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::close(fd);
+}
+
+// A waiting sender whose names opened nothing hears at once.
+void AWAIT(int fd, const HANDOFF& h) {
+  WAITER w{fd, {}, h.nfailed > 0};
+  for (const BUFFER* b : h.opened)
+    if (std::find(w.buffers.begin(), w.buffers.end(), b) == w.buffers.end()) w.buffers.push_back(b);
+  if (w.buffers.empty())
+    ANSWER(fd, true);
+  else
+    WAITERS.push_back(std::move(w));
+}
+
+void OPEN_HANDED(HANDOFF& h, int fd) {
   for (std::string& name : h.names)
     if (name.empty() || name[0] != '/') name = full_path(h.dir + "/" + name);
-  if (!HWNDFRAME || !IsWindow(HWNDFRAME)) return;
+  if (!HWNDFRAME || !IsWindow(HWNDFRAME)) {
+    if (fd >= 0) ANSWER(fd, true);
+    return;
+  }
   if (IsIconic(HWNDFRAME))
     ShowWindow(HWNDFRAME, SW_SHOWNORMAL);
   else
     SetActiveWindow(HWNDFRAME);
   SendMessage(HWNDFRAME, WM_USER, WPARAM_HANDOFF, reinterpret_cast<LPARAM>(&h));
+  if (fd >= 0) AWAIT(fd, h);
   // No input of a document window brought the names: the display step is this one's (the
   // untitled buffer's window, reused for the first file, shows it only so).
   UPDATE_DISPLAY();
@@ -345,28 +409,47 @@ uint32_t MONOTONIC_MS() {
 
 std::string HANDOFF_SOCKET() { return DIRECTORY() + "/kel.sock"; }
 
-std::string HANDOFF_ENCODE(const HANDOFF& h) {
+// Form 1: the count of strings, the directory, the names. Form 2: the flags first, and after
+// each name its line and column.
+std::string HANDOFF_ENCODE(const HANDOFF& h, unsigned char* form) {
+  const bool placed = h.readonly || h.wait ||
+                      std::any_of(h.places.begin(), h.places.end(), [](const HANDOFFPLACE& p) { return p.line || p.column; });
+  const unsigned char f = placed ? HANDOFF_FORM_PLACED : HANDOFF_FORM_NAMES;
+  if (form) *form = f;
   std::string payload;
+  if (placed) PUT32(payload, (h.readonly ? FLAG_READONLY : 0) | (h.wait ? FLAG_WAIT : 0));
   PUT32(payload, static_cast<uint32_t>(h.names.size() + 1));
   auto put = [&](const std::string& s) {
     PUT32(payload, static_cast<uint32_t>(s.size()));
     payload += s;
   };
   put(h.dir);
-  for (const std::string& n : h.names) put(n);
-  std::string out(MAGIC, 4);
+  for (size_t i = 0; i < h.names.size(); ++i) {
+    put(h.names[i]);
+    if (!placed) continue;
+    const HANDOFFPLACE p = i < h.places.size() ? h.places[i] : HANDOFFPLACE{};
+    PUT32(payload, p.line);
+    PUT32(payload, p.column);
+  }
+  std::string out(MAGIC, 3);
+  out += static_cast<char>(f);
   PUT32(out, static_cast<uint32_t>(payload.size()));
   return out + payload;
 }
 
 bool HANDOFF_DECODE(const std::string& bytes, HANDOFF& out) {
   size_t at = 4;
-  uint32_t len = 0, count = 0;
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), MAGIC, 4) != 0 || !GET32(bytes, at, len) ||
-      len > NMAXMESSAGE || bytes.size() - at != len || !GET32(bytes, at, count) || count == 0 ||
-      count > NMAXNAMES + 1)
+  uint32_t len = 0, count = 0, flags = 0;
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), MAGIC, 3) != 0) return false;
+  const auto form = static_cast<unsigned char>(bytes[3]);
+  const bool placed = form == HANDOFF_FORM_PLACED;
+  if ((form != HANDOFF_FORM_NAMES && !placed) || !GET32(bytes, at, len) || len > NMAXMESSAGE ||
+      bytes.size() - at != len || (placed && (!GET32(bytes, at, flags) || (flags & ~(FLAG_READONLY | FLAG_WAIT)))) ||
+      !GET32(bytes, at, count) || count == 0 || count > NMAXNAMES + 1)
     return false;
   HANDOFF h;
+  h.readonly = flags & FLAG_READONLY;
+  h.wait = flags & FLAG_WAIT;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t n = 0;
     if (!GET32(bytes, at, n) || bytes.size() - at < n) return false;
@@ -375,22 +458,42 @@ bool HANDOFF_DECODE(const std::string& bytes, HANDOFF& out) {
     // A name is a path: no byte of it may end it early.
     if (s.find('\0') != std::string::npos) return false;
     (i == 0 ? h.dir : h.names.emplace_back()) = std::move(s);
+    if (i == 0 || !placed) continue;
+    HANDOFFPLACE& p = h.places.emplace_back();
+    if (!GET32(bytes, at, p.line) || !GET32(bytes, at, p.column)) return false;
   }
   if (at != bytes.size()) return false;
   out = std::move(h);
   return true;
 }
 
-HANDOFFRESULT HANDOFF_CLAIM(const std::vector<std::string>& args, std::string& error, long* peer) {
+HANDOFFRESULT HANDOFF_CLAIM(const HANDOFF& request, std::string& error, long* peer) {
   HANDOFF h;
   h.dir = current_directory();
-  for (const std::string& a : args)
-    if (!a.empty()) h.names.push_back(full_path(a));
+  h.readonly = request.readonly;
+  h.wait = request.wait;
+  for (size_t i = 0; i < request.names.size(); ++i) {
+    if (request.names[i].empty()) continue;
+    h.names.push_back(full_path(request.names[i]));
+    h.places.push_back(i < request.places.size() ? request.places[i] : HANDOFFPLACE{});
+  }
   return CLAIM(&h, error, peer);
 }
 
-std::string HANDOFF_REPORT(long peer) {
-  return "kel: opened in the running editor (process " + std::to_string(peer) + ")";
+int HANDOFF_WAIT(std::string& error) {
+  if (WAITFD < 0) return 0;
+  char reply = 0;
+  const int got = READ_REPLY(WAITFD, reply, -1);
+  ::close(WAITFD);
+  WAITFD = -1;
+  if (got == 1 && (reply == ALL_CLOSED || reply == CLOSED_SOME_FAILED)) return reply == ALL_CLOSED ? 0 : 1;
+  error = "the running editor ended before the files were closed";
+  return 1;
+}
+
+std::string HANDOFF_REPORT(long peer, bool waiting) {
+  return "kel: opened in the running editor (process " + std::to_string(peer) + ")" +
+         (waiting ? "; waiting for its windows of the files to close" : "");
 }
 
 bool HANDOFF_LISTEN(std::string& error) { return CLAIM(nullptr, error) == HANDOFF_FIRST; }
@@ -417,17 +520,37 @@ bool HANDOFF_ACCEPT(int timeout_ms) {
     taken = HEAR(GetTickCount());
   }
   while (!BUSY && !WAITING.empty() && HWNDFRAME && IsWindowEnabled(HWNDFRAME)) {
-    HANDOFF h = std::move(WAITING.front());
+    TAKEN t = std::move(WAITING.front());
     WAITING.pop_front();
     BUSY = true;
-    OPEN_HANDED(h);
+    OPEN_HANDED(t.h, t.fd);
     BUSY = false;
   }
   return taken;
 }
 
+void HANDOFF_BUFFER_GONE(const BUFFER* b) {
+  for (auto it = WAITERS.begin(); it != WAITERS.end();) {
+    std::erase(it->buffers, b);
+    if (!it->buffers.empty()) {
+      ++it;
+      continue;
+    }
+    ANSWER(it->fd, it->failed);
+    it = WAITERS.erase(it);
+  }
+}
+
 void HANDOFF_CLOSE() {
   for (auto it = CONNECTIONS.begin(); it != CONNECTIONS.end();) DROP(it);
+  // The editor ends: every view is gone, and what was never opened failed.
+  for (WAITER& w : WAITERS) ANSWER(w.fd, w.failed);
+  WAITERS.clear();
+  for (TAKEN& t : WAITING)
+    if (t.fd >= 0) ANSWER(t.fd, true);
+  WAITING.clear();
+  if (WAITFD >= 0) ::close(WAITFD);
+  WAITFD = -1;
   if (LISTENFD < 0) return;
   ::close(LISTENFD);
   LISTENFD = -1;

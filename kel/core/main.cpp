@@ -61,17 +61,27 @@ bool READ_STDIN() {
 
 int TERMINAL(const COMMANDLINE& c) {
   const std::vector<std::string> names = NAMES(c);
-  // A running copy takes names only: what it cannot take makes a copy of its own.
-  const bool alone = c.newcopy || c.wait || c.readonly || c.from_stdin || !BOOTPLACES.empty();
+  // Standard input is this copy's to read: it runs on its own.
+  const bool alone = c.newcopy || c.from_stdin;
   if (c.from_stdin && !READ_STDIN()) return USAGE_ERROR("- needs a terminal to read the keys from");
   std::string error;
   if (!alone) {
     long peer = 0;
-    switch (HANDOFF_CLAIM(names, error, &peer)) {
-      case HANDOFF_SENT:
+    HANDOFF request;
+    request.names = names;
+    for (const FILEARG& f : c.files) request.places.push_back({f.line, f.column});
+    request.readonly = c.readonly;
+    request.wait = c.wait;
+    switch (HANDOFF_CLAIM(request, error, &peer)) {
+      case HANDOFF_SENT: {
         // Else ending at once looks like a start that failed.
-        std::printf("%s\n", HANDOFF_REPORT(peer).c_str());
-        return 0;
+        std::printf("%s\n", HANDOFF_REPORT(peer, c.wait).c_str());
+        std::fflush(stdout);
+        if (!c.wait) return 0;
+        const int r = HANDOFF_WAIT(error);
+        if (!error.empty()) SAY(error);
+        return r;
+      }
       case HANDOFF_FAILED: SAY(error); return 1;
       case HANDOFF_ALONE:
         // Left on the terminal's own screen, to be read when the editor ends.

@@ -26,6 +26,10 @@ int MESSAGELOOP();
 void BOOT(const std::vector<std::string>& words);
 // Opens one file name of a command line, with the default extension.
 void BOOT1(const std::string& name);
+// Opens the names a second copy handed over, with their places and read-only as it asked,
+// and notes in it the buffers shown for them and the names that showed nothing.
+struct HANDOFF;
+void BOOT_HANDED(HANDOFF& h);
 
 // The last clean-up: autosave files of the remaining buffers deleted, menus not in use
 // destroyed.

@@ -173,7 +173,7 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_USER:
       if (wParam == WPARAM_HANDOFF && lParam) {
         GATHERED_REPORTS one_box;
-        BOOT(reinterpret_cast<const HANDOFF*>(lParam)->names);
+        BOOT_HANDED(*reinterpret_cast<HANDOFF*>(lParam));
       }
       return 0;
     case WM_CENTERALL:

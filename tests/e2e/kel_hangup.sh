@@ -4,19 +4,9 @@
 # shows them exactly as typed. The files themselves are untouched. Terminate and interrupt sent
 # by another program keep what was typed the same way.
 set -u
-build=$(cd "${1:?usage: kel_hangup.sh BUILD_DIR}" && pwd)
-kel="$build/kel/kel"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
-[ -x "$kel" ] || { echo "FAIL: $kel not built"; exit 1; }
-
-work=$(mktemp -d)
 session=kel
 source "$(dirname "$0")/tmux_lib.bash"
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-export KEL_HOME="$work/home"
+e2e_start "${1:-}"
 printf 'alpha\n' > "$work/a.txt"
 printf 'beta\n' > "$work/b.txt"
 

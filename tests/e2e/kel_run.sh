@@ -3,19 +3,9 @@
 # line typed at it, and the editor's screen and text come back; a command interrupted with
 # Ctrl+C ends alone, the editor goes on.
 set -u
-build=$(cd "${1:?usage: kel_run.sh BUILD_DIR}" && pwd)
-kel="$build/kel/kel"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
-[ -x "$kel" ] || { echo "FAIL: $kel not built"; exit 1; }
-
-work=$(mktemp -d)
 session=kel
 source "$(dirname "$0")/tmux_lib.bash"
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-export KEL_HOME="$work/home"
+e2e_start "${1:-}"
 printf 'the text stays\n' > "$work/a.txt"
 
 tm new-session -d -s kel -x 80 -y 25 \

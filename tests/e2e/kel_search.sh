@@ -2,19 +2,9 @@
 # Find and Replace in a real terminal (tmux): Ctrl+S finds a word and marks it, Ctrl+A finds the
 # next one, Ctrl+R asks in the confirmation dialog, which Yes, No and Esc answer.
 set -u
-build=$(cd "${1:?usage: kel_search.sh BUILD_DIR}" && pwd)
-kel="$build/kel/kel"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
-[ -x "$kel" ] || { echo "FAIL: $kel not built"; exit 1; }
-
-work=$(mktemp -d)
 session=kel
 source "$(dirname "$0")/tmux_lib.bash"
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-export KEL_HOME="$work/home"
+e2e_start "${1:-}"
 printf 'a cat here\nno dog\nthe cat and the cat\nlast cat\n' > "$work/pets.txt"
 
 cursor() { tm display -p -t kel '#{cursor_x},#{cursor_y}'; }

@@ -3,19 +3,9 @@
 # cursor, the scroll bar scrolling, a second copy handing its file over and saying so, Alt+F4
 # ending it all with the terminal given back.
 set -u
-build=$(cd "${1:?usage: kel_tmux.sh BUILD_DIR}" && pwd)
-kel="$build/kel/kel"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
-[ -x "$kel" ] || { echo "FAIL: $kel not built"; exit 1; }
-
-work=$(mktemp -d)
 session=kel
 source "$(dirname "$0")/tmux_lib.bash"
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-export KEL_HOME="$work/home"
+e2e_start "${1:-}"
 {
   printf 'first line\n\tindented by a tab\n'
   for i in $(seq 3 60); do printf 'line %d\n' "$i"; done

@@ -19,3 +19,17 @@ wait_for() {
   done
   fail "${absent:+no longer }'$want' on screen"
 }
+# The usual start of a script: `build` and `kel` from the build folder ($1; skips without tmux),
+# a work folder with the editor's home in it, both gone with the private server at the end.
+e2e_start() {
+  build=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
+  kel="$build/kel/kel"
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "skipped: tmux is not installed"
+    exit 0
+  fi
+  [ -x "$kel" ] || { echo "FAIL: $kel not built"; exit 1; }
+  work=$(mktemp -d)
+  trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+  export KEL_HOME="$work/home"
+}

@@ -1,49 +1,20 @@
 // The running copy hears the second copies without waiting on them: a sender that trickles its
 // message, stalls or sends too much never holds up the editor, and what fails to open of one
 // hand-off is told in one box.
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
-#include "kel/core/handoff.h"
-#include "kel/core/init.h"
-#include "platform/backend/script.h"
-#include "platform/kernel/kernel.h"
-#include "startup_fixture.h"
+#include "handoff_fixture.h"
 
 namespace {
 
-class HandoffSenders : public startup_test::EditorTest {
+class HandoffSenders : public startup_test::ListeningEditor {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
     START({WRITE("a.txt", "first\n")});
-    SZPREFIX = home_directory();
-    std::string error;
-    ASSERT_TRUE(HANDOFF_LISTEN(error)) << error;
-    HANDOFF_WATCH();
-  }
-  void TearDown() override {
-    HANDOFF_CLOSE();
-    SZPREFIX.clear();
-    EditorTest::TearDown();
-  }
-  int CONNECT() {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strcpy(addr.sun_path, HANDOFF_SOCKET().c_str());
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    return fd;
-  }
-  void SCRIPT(const std::string& s) {
-    std::string error;
-    ASSERT_TRUE(platform::load_script(*hb, s, error)) << error;
+    LISTEN();
   }
   // True when the editor has closed the connection (read gives its end), without waiting.
   static bool DROPPED(int fd) {
