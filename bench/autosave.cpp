@@ -18,7 +18,7 @@
 #include "kel/core/buffer.h"
 #include "kel/core/init.h"
 #include "kel/files/autosave.h"
-#include "kel/files/fileread.h"
+#include "kel/files/file_read.h"
 
 namespace {
 

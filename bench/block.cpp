@@ -14,7 +14,7 @@
 #include "kel/core/memory.h"
 #include "kel/core/window.h"
 #include "kel/editing/block.h"
-#include "kel/editing/desktopclip.h"
+#include "kel/editing/block_desktop.h"
 #include "kel/editing/undo.h"
 #include "kel/screen/display.h"
 #include "platform/backend/headless.h"

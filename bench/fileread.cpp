@@ -11,7 +11,7 @@
 
 #include "bench/timing.h"
 #include "kel/core/buffer.h"
-#include "kel/files/fileread.h"
+#include "kel/files/file_read.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "kel/core/buffer.h"
-#include "kel/files/fileread.h"
+#include "kel/files/file_read.h"
 #include "bench/timing.h"
-#include "kel/files/filesave.h"
+#include "kel/files/file_save.h"
 
 namespace {
 

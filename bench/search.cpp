@@ -16,7 +16,7 @@
 #include "kel/core/buffer.h"
 #include "kel/core/window.h"
 #include "kel/editing/undo.h"
-#include "kel/files/fileread.h"
+#include "kel/files/file_read.h"
 #include "kel/options/status.h"
 #include "kel/screen/display.h"
 #include "kel/search/replace.h"
@@ -112,7 +112,7 @@ void REPLACEALL(const std::string& path, uint64_t original) {
     CURBP->cmdstamp++;
     NREPLACED = 0;
     auto t0 = Clock::now();
-    SAVEUNDOINFO(1, nullptr, 0);
+    SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
     REPLACE_ALL();
     replaced = std::min(replaced, SECONDS(t0));
     t0 = Clock::now();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "kel/commands/bind.h"
-#include "kel/files/filewrite.h"
+#include "kel/files/file_write.h"
 #include "kel/options/status.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "kel/core/utf8.h"
 #include "kel/core/window.h"
 #include "kel/files/file.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_open.h"
 #include "kel/editing/undo.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/display.h"

@@ -230,7 +230,7 @@ int DELETE_CHAR() {
 
 int DELETE_MARKS() {
   while (ZEROWIDTHAT(CURWP->dotp, CURWP->doto)) {
-    SAVEUNDOINFO(3, nullptr, 0);
+    SAVEUNDOINFO(UNDO_DELCHAR, nullptr, 0);
     if (!DELETE_CHAR()) return 0;
   }
   return 1;
@@ -280,10 +280,10 @@ void BACKSPACE() {
     DELETE_BLOCK();
     return;
   }
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   int r = BACK();
   if (r == 2) {
-    SAVEUNDOINFO(7, nullptr, 0);
+    SAVEUNDOINFO(UNDO_JOIN, nullptr, 0);
     DELETECR();
     RENUMBER();
   } else if (r == 1) {
@@ -291,7 +291,7 @@ void BACKSPACE() {
     LINE* lp = CURWP->dotp;
     while (CURWP->doto > 0 && ZEROWIDTHAT(lp, CURWP->doto))
       CURWP->doto = UTF8_PREV(lp->text, lp->used, CURWP->doto);
-    SAVEUNDOINFO(3, nullptr, 0);
+    SAVEUNDOINFO(UNDO_DELCHAR, nullptr, 0);
     if (DELETE_CHAR()) DELETE_MARKS();
   }
   ++CURBP->nchanges;
@@ -306,10 +306,10 @@ void DEL() {
   if (REFUSED_READONLY()) return;
   LINE* lp = CURWP->dotp;
   if (CURWP->doto < lp->used) {
-    SAVEUNDOINFO(3, nullptr, 0);
+    SAVEUNDOINFO(UNDO_DELCHAR, nullptr, 0);
     if (DELETE_CHAR()) DELETE_MARKS();
   } else if (lp->nextp) {
-    SAVEUNDOINFO(7, nullptr, 0);
+    SAVEUNDOINFO(UNDO_JOIN, nullptr, 0);
     DELETECR();
     RENUMBER();
   }
@@ -318,7 +318,7 @@ void DEL() {
 
 void DELETE_WORD_RIGHT() {
   if (REFUSED_READONLY()) return;
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   UNMARK();
   CURWP->DROPANCHOR();
   if (INWORD()) {
@@ -337,7 +337,7 @@ void DELETE_WORD_LEFT() {
     BACKSPACE();
     return;
   }
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   UNMARK();
   CURWP->DROPANCHOR();
   BACK();
@@ -353,7 +353,7 @@ void DELETE_WORD_LEFT() {
 
 void DELETE_TO_EOL() {
   if (REFUSED_READONLY()) return;
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   CURWP->DROPANCHOR();
   CURWP->doto = CURWP->dotp->used;
   CURWP->flags |= WFLINE;
@@ -363,7 +363,7 @@ void DELETE_TO_EOL() {
 void DELETE_LINE() {
   if (REFUSED_READONLY()) return;
   UNMARK();
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   CURWP->doto = 0;
   CURWP->DROPANCHOR();
   if (CURWP->dotp->nextp) {

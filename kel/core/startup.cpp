@@ -7,7 +7,7 @@
 #include "kel/core/cmdline.h"
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_open.h"
 #include "kel/files/session.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"

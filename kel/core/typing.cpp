@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "kel/core/line.h"
-#include "kel/core/typingcursor.h"
+#include "kel/core/typing_cursor.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
@@ -26,7 +26,7 @@ int OVERWRITE(const char* s, uint32_t n) {
   char32_t was;
   uint32_t old = UTF8_DECODE(lp->text, lp->used, o, &was);
   if (was == INVALIDCHAR) was = static_cast<unsigned char>(lp->text[o]);
-  SAVEUNDOINFO(10, nullptr, was);
+  SAVEUNDOINFO(UNDO_OVERTYPE, nullptr, was);
   if (old == n) {
     std::memcpy(lp->text + o, s, n);
     CURWP->doto += n;
@@ -69,12 +69,12 @@ void DOCHAR(char32_t c) {
   uint32_t o = CURWP->doto;
   int done;
   if (INSERTMODE || o >= lp->used) {
-    SAVEUNDOINFO(2, nullptr, 0);
+    SAVEUNDOINFO(UNDO_INSCHAR, nullptr, 0);
     done = INSERTTEXT(bytes, n);
   } else if (lp->text[o] == '\t' &&
              TABSIZE() - WHATCOL(CURWP, lp, o) % TABSIZE() > static_cast<uint32_t>(UTF8_CELLS(c))) {
     // A tab wider than the character shrinks instead of disappearing.
-    SAVEUNDOINFO(2, nullptr, 0);
+    SAVEUNDOINFO(UNDO_INSCHAR, nullptr, 0);
     done = INSERTTEXT(bytes, n);
   } else {
     done = OVERWRITE(bytes, n);
@@ -104,11 +104,11 @@ int ENTER() {
     if (CURBP->mode & MODE_AUTOINDENT) {
       if (!AUTOINDENT()) return 0;
     } else {
-      SAVEUNDOINFO(12, nullptr, 0);
+      SAVEUNDOINFO(UNDO_NEWLINE, nullptr, 0);
       if (!INSERTCR()) return 0;
     }
   } else {
-    SAVEUNDOINFO(1, nullptr, 0);
+    SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
     CURWP->dotp = CURWP->dotp->nextp;
     CURWP->doto = 0;
     CURWP->flags |= WFREFRAME;
@@ -129,7 +129,7 @@ int TAB_RIGHT() {
   uint32_t ts = TABSIZE();
   if (!INSERTMODE) {
     // Overwriting, Tab moves within the text, and inserts only beyond the line's end.
-    SAVEUNDOINFO(1, nullptr, 0);
+    SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
     UNMARK();
     uint32_t c = WHATCOL(CURWP, CURWP->dotp, CURWP->doto);
     uint32_t stop = c + ts - c % ts;
@@ -142,7 +142,7 @@ int TAB_RIGHT() {
     if (CONFIG.typereplaces) {
       DELETE_BLOCK();
     } else {
-      SAVEUNDOINFO(1, nullptr, 0);
+      SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
       UNMARK();
     }
   }
@@ -150,14 +150,14 @@ int TAB_RIGHT() {
     uint32_t c = WHATCOL(CURWP, CURWP->dotp, CURWP->doto);
     bool any = false;
     do {
-      SAVEUNDOINFO(2, nullptr, 0);
+      SAVEUNDOINFO(UNDO_INSCHAR, nullptr, 0);
       // A refused blank ends the run: the stop can no longer be reached.
       if (!INSERTCHAR(' ')) break;
       any = true;
     } while (++c % ts);
     if (!any) return 0;
   } else {
-    SAVEUNDOINFO(2, nullptr, 0);
+    SAVEUNDOINFO(UNDO_INSCHAR, nullptr, 0);
     if (!INSERTCHAR('\t')) return 0;
   }
   ++CURBP->nchanges;
@@ -166,7 +166,7 @@ int TAB_RIGHT() {
 
 int SPLIT_LINE() {
   if (REFUSED()) return 0;
-  SAVEUNDOINFO(9, nullptr, 0);
+  SAVEUNDOINFO(UNDO_SPLIT, nullptr, 0);
   if (!INSERTCR()) return 0;
   PREV_CHAR();
   ++CURBP->nchanges;

@@ -50,7 +50,7 @@ void UNMARK() {
 void UNMARK_BLOCK() {
   Window* w = CURWP;
   if (!w->marked) return;
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   if (w->dotp != w->markp) w->flags |= WFREFRAME;
   w->dotp = w->markp;
   w->doto = w->marko;
@@ -172,13 +172,13 @@ int REMOVE_BLOCK() {
       return 0;
     }
   }
-  SAVEUNDOINFO(5, copy, n);
+  SAVEUNDOINFO(UNDO_DELBLOCK, copy, n);
   if (!DELETEMARKEDBLOCK()) {
     UNDO_REFUSED();  // the copy goes with its record: nothing was deleted
     return 0;
   }
   UNMARK();
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   ++CURBP->nchanges;
   return 1;
 }

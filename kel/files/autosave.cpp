@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "kel/core/init.h"
-#include "kel/files/filesave.h"
-#include "kel/files/filewrite.h"
+#include "kel/files/file_save.h"
+#include "kel/files/file_write.h"
 #include "kel/options/status.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "kel/core/buffer.h"
 #include "kel/core/init.h"
 #include "kel/files/file_identity.h"
-#include "kel/files/fileopen.h"
-#include "kel/files/fileread.h"
+#include "kel/files/file_open.h"
+#include "kel/files/file_read.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "kel/core/window.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
-#include "kel/files/filesave.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_save.h"
+#include "kel/files/file_open.h"
 #include "kel/screen/display.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/misc.h"
@@ -301,7 +301,7 @@ LRESULT DOCUMENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return END_OF_INPUT();
     case WM_LBUTTONDBLCLK: {
       if (!CURWP) return 0;
-      SAVEUNDOINFO(1, nullptr, 0);
+      SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
       int c = CHAR_AT_CURSOR(CURWP);
       if (c == ' ' || c == '\t')
         SELECT_WHITESPACE();

@@ -1,5 +1,5 @@
 // The questions before modified buffers are closed.
-#include "kel/files/filesave.h"
+#include "kel/files/file_save.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/misc.h"

@@ -13,12 +13,12 @@ uint16_t THISFLAG = 0, LASTFLAG = 0;
 namespace move {
 
 void PLAIN() {
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   UNMARK();
 }
 
 void SELECT() {
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   CURWP->DROPANCHOR();
 }
 
@@ -45,7 +45,7 @@ LINE* BACKWARDS(LINE* lp, long n) {
 
 void TO_BLOCK_EDGE(bool start) {
   Window* wp = CURWP;
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   wp->SETBLOCK();
   wp->dotp = start ? wp->startp : wp->endp;
   wp->doto = start ? wp->starto : wp->endo;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "kel/core/init.h"
-#include "kel/resources/gotodlg.h"
+#include "kel/resources/dialog_goto.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/move.h"
 #include "kel/screen/move_family.h"

@@ -70,7 +70,7 @@ void DRAGTIMERPROC(HWND hwnd, UINT, UINT, DWORD) {
 
 void LEFTBUTTONDOWN(WPARAM keys, LPARAM pos) {
   STOP_DRAGSCROLL();
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   if (keys & MK_SHIFT) {
     CURWP->DROPANCHOR();
     CURWP->flags |= WFHARD;

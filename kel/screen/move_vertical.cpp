@@ -50,7 +50,7 @@ void VERTICAL(bool up) {
   if (CURWP->marked) {
     TO_BLOCK_EDGE(up);
   } else {
-    SAVEUNDOINFO(1, nullptr, 0);
+    SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   }
   LINE_STEP(up, COLUMN(), false);
 }
@@ -144,7 +144,7 @@ void SELECT_LINE() {
     SELECT_TO_BOL();
     return;
   }
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   wp->dotp = wp->dotp->nextp;
   wp->doto = 0;
   // From the start of the next line back to the start of this one, whatever goal the moves

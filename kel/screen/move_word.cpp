@@ -70,7 +70,7 @@ void SELECT_WORD_LEFT() { SELECT_BY(PREV_WORD); }
 
 void SELECT_WORD() {
   if (!INWORD()) return;
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   TO_WORD_START();
   Window* wp = CURWP;
   wp->DROPANCHOR();
@@ -92,7 +92,7 @@ void SELECT_WHITESPACE() {
 }
 
 void BEGINNING_OF_PARAGRAPH() {
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   Window* wp = CURWP;
   LINE* lp = wp->dotp;
   while (lp->used == 0 && lp->prevp) lp = lp->prevp;

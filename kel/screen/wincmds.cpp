@@ -7,7 +7,7 @@
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/core/typing.h"
-#include "kel/files/filesave.h"
+#include "kel/files/file_save.h"
 #include "kel/files/session.h"
 #include "kel/options/status.h"
 #include "kel/resources/resources.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "kel/search/magicchar.h"
+#include "kel/search/magic_char.h"
 
 PATERR PATERROR = PATERR_NONE;
 char RE_PAT[NPATMAX] = {'[', 0, 0};  // an empty class: nothing matches before the first MAKEPAT
@@ -38,7 +38,7 @@ int ADDSTR(unsigned char c, char* buf, int& j, int max) {
   return 1;
 }
 
-// Stores one character in the code form of magicchar.h.
+// Stores one character in the code form of magic_char.h.
 void ADDCHAR(const PATCHAR& c, char* buf, int& j, int max) {
   if (c.n == 1 && c.b[0] >= 0x80) ADDSTR(CODE_RAWBYTE, buf, j, max);
   for (int k = 0; k < c.n; k++) ADDSTR(c.b[k], buf, j, max);

@@ -119,7 +119,7 @@ int REPLACE1() {
     return -1;
   }
   if (undotext || got) {
-    SAVEUNDOINFO(11, undotext, got);
+    SAVEUNDOINFO(UNDO_REPLACED, undotext, got);
     NREPLACED++;
   }
   w->doto += static_cast<uint32_t>(got);
@@ -215,7 +215,7 @@ void REPLACE() {
     CONVERT_PATTERN(REPLACE_PAT, REPLACE_ARG);
   else
     std::memcpy(REPLACE_PAT, REPLACE_ARG, sizeof REPLACE_PAT);
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   NREPLACED = 0;
   LASTEND.view = nullptr;
   if (!CONFIRM) {

@@ -9,8 +9,8 @@
 #include "kel/editing/undo.h"
 #include "kel/options/status.h"
 #include "kel/search/magic.h"
-#include "kel/search/magicchar.h"
-#include "kel/search/magicscan.h"
+#include "kel/search/magic_char.h"
+#include "kel/search/magic_scan.h"
 
 SearchInfo SEARCH;
 BUSY* BUSY::now_ = nullptr;
@@ -285,7 +285,7 @@ int SEARCH_FROM_CURSOR() {
 void TO_BLOCK_START() {
   Window* w = CURWP;
   if (!w->marked) return;
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   w->SETBLOCK();
   w->dotp = w->startp;
   w->doto = w->starto;

@@ -25,7 +25,7 @@ int FIND_IT() {
     STATUS_OUT("No pattern", 0);
     return 0;
   }
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   int found;
   {
     BUSY busy("Searching...");
@@ -41,7 +41,7 @@ int FIND_STRING(const char* s) {
   std::memcpy(SEARCH.pattern, s, n);
   SEARCH.pattern[n] = 0;
   SEARCH.patlen = static_cast<int16_t>(n);
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   BUSY busy("Searching...");
   return SEARCH_FROM_CURSOR();
 }
@@ -62,7 +62,7 @@ void FIND_AGAIN() {
     return;
   }
   TO_BLOCK_START();
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   LINE* const dotp = w->dotp;
   const uint32_t doto = w->doto;
   int found = 0;
@@ -91,7 +91,7 @@ void MATCH_DELIMITER() {
   const bool forward = at != nullptr;
   if (!forward && (!c || !(at = std::strchr(CLOSE, c)))) return;
   const char partner = forward ? CLOSE[at - OPEN] : OPEN[at - CLOSE];
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   // Brackets are single bytes, and no byte of a longer character equals one, so the text is
   // scanned byte by byte; line ends count as nothing.
   long depth = 1;

@@ -10,7 +10,7 @@
 #include "kel/core/window.h"
 #include "kel/editing/undo.h"
 #include "kel/files/file.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_open.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
@@ -90,7 +90,7 @@ Window* OPEN_VIEW(const std::string& path, uint16_t line, const Window* other) {
       SETCURRENTWINDOW(const_cast<Window*>(other));
       if (!NEW_WINDOW()) return nullptr;
     }
-    SAVEUNDOINFO(1, nullptr, 0);
+    SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
     GOTOLINE(line - 1u);
     CURWP->doto = 0;
     return CURWP;

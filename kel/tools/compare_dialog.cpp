@@ -4,7 +4,7 @@
 #include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
-#include "kel/files/dirdlg.h"
+#include "kel/files/filedlg.h"
 #include "kel/tools/compare.h"
 
 namespace {

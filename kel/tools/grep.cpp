@@ -7,7 +7,7 @@
 #include "kel/core/startup.h"
 #include "kel/core/window.h"
 #include "kel/files/file.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_open.h"
 #include "kel/options/status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/misc.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "kel/core/utf8.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_open.h"
 #include "kel/options/status.h"
 #include "platform/win.h"
 

@@ -9,9 +9,9 @@
 
 #include "kel/core/init.h"
 #include "kel/files/file.h"
-#include "kel/files/fileopen.h"
-#include "kel/files/fileread.h"
-#include "kel/files/filesave.h"
+#include "kel/files/file_open.h"
+#include "kel/files/file_read.h"
+#include "kel/files/file_save.h"
 #include "kel/screen/display.h"
 #include "kel/screen/misc.h"
 #include "kel/tools/message.h"

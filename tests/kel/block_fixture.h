@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kel/editing/block.h"
-#include "kel/editing/desktopclip.h"
+#include "kel/editing/block_desktop.h"
 #include "kel/editing/undo.h"
 #include "model_fixture.h"
 

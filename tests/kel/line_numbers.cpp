@@ -60,7 +60,7 @@ class Numbers : public BlockTest {
   uint32_t PICK(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); }
 
   void PLACE() {
-    SAVEUNDOINFO(1, nullptr, 0);
+    SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
     UNMARK();
     CURWP->dotp = NUMBERED_LINE(CURBP, PICK(CURBP->nlines), nullptr);
     CURWP->doto = PICK(CURWP->dotp->used + 1);
@@ -93,7 +93,7 @@ class Numbers : public BlockTest {
          },
          false},
         {[this] {
-           SAVEUNDOINFO(1, nullptr, 0);
+           SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
            CURWP->DROPANCHOR();
            for (uint32_t n = PICK(40); n > 0; --n) CURSOR_DOWN();
          },
@@ -105,7 +105,7 @@ class Numbers : public BlockTest {
         {END_OF_BUFFER, true},
         {BEGINNING_OF_BUFFER, true},
         {[this] {
-           SAVEUNDOINFO(1, nullptr, 0);
+           SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
            GOTOLINE(PICK(CURBP->nlines));
            CURWP->doto = std::min(CURWP->doto, CURWP->dotp->used);
          },

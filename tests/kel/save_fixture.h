@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "kel/core/line.h"
-#include "kel/files/filesave.h"
-#include "kel/files/filewrite.h"
+#include "kel/files/file_save.h"
+#include "kel/files/file_write.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
