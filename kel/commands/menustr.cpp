@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kel/commands/bind.h"
+#include "kel/resources/resources.h"
 #include "kel/screen/wincmds.h"
 
 namespace {
@@ -49,29 +50,29 @@ void SET_MENU_STRING(HMENU menu, UINT item, const char* cmdname, const char* pre
 
 void SET_MENU_STRINGS() {
   HMENU nofile = HNOFILEMENU;
-  LABEL_ALL(GetSubMenu(nofile, 0), {{100, "new_file", nullptr}, {101, "open_file", nullptr}});
-  LABEL_ALL(GetSubMenu(nofile, 1), {{152, "find_files_containing", nullptr},
-                                    {153, "list_files_containing", nullptr}});
-  LABEL_ALL(GetSubMenu(nofile, 3), {{118, "editor_help", nullptr}, {109, "about", nullptr}});
+  LABEL_ALL(GetSubMenu(nofile, 0), {{IDM_NEW, "new_file", nullptr}, {IDM_OPEN, "open_file", nullptr}});
+  LABEL_ALL(GetSubMenu(nofile, 1), {{IDM_FINDFILES, "find_files_containing", nullptr},
+                                    {IDM_LISTFILES, "list_files_containing", nullptr}});
+  LABEL_ALL(GetSubMenu(nofile, 3), {{IDM_HELP, "editor_help", nullptr}, {IDM_ABOUT, "about", nullptr}});
 
-  LABEL_ALL(EDITSUB(0), {{100, "new_file", nullptr}, {101, "open_file", nullptr},
-                         {137, "close_window", "Ctrl+F4"}, {102, "save_file", nullptr},
-                         {143, "save_all", nullptr}, {164, "revert", nullptr},
-                         {106, "print", nullptr}, {107, "compare", nullptr}, {145, "run", nullptr}});
-  LABEL_ALL(EDITSUB(1), {{200, "undo", "Alt+BkSp"}, {201, "cut", "Shift+Del"},
-                         {202, "copy", "Ctrl+Ins"}, {203, "paste", "Shift+Ins"},
-                         {159, "delete", "Del"}, {169, "indent_block", nullptr},
-                         {170, "unindent_block", nullptr}});
-  LABEL_ALL(EDITSUB(2), {{156, "goto_line", nullptr}, {155, "match_delimiter", nullptr},
-                         {157, "goto_tag", nullptr}});
-  LABEL_ALL(EDITSUB(3), {{123, "find", nullptr}, {124, "find_again", nullptr},
-                         {160, "replace", nullptr}, {152, "find_files_containing", nullptr},
-                         {153, "list_files_containing", nullptr}});
-  LABEL_ALL(EDITSUB(4), {{184, "record_macro", nullptr}, {185, "play_macro", nullptr}});
-  LABEL_ALL(EDITSUB(6), {{182, "new_window", nullptr}, {139, "cascade", nullptr},
-                         {140, "tile", nullptr}, {186, "window_list", "F6"}});
-  LABEL_ALL(EDITSUB(7), {{118, "editor_help", nullptr}, {119, "sdk_help", nullptr},
-                         {109, "about", nullptr}});
+  LABEL_ALL(EDITSUB(0), {{IDM_NEW, "new_file", nullptr}, {IDM_OPEN, "open_file", nullptr},
+                         {IDM_CLOSE, "close_window", "Ctrl+F4"}, {IDM_SAVE, "save_file", nullptr},
+                         {IDM_SAVEALL, "save_all", nullptr}, {IDM_REVERT, "revert", nullptr},
+                         {IDM_PRINT, "print", nullptr}, {IDM_COMPARE, "compare", nullptr}, {IDM_RUN, "run", nullptr}});
+  LABEL_ALL(EDITSUB(1), {{IDM_UNDO, "undo", "Alt+BkSp"}, {IDM_CUT, "cut", "Shift+Del"},
+                         {IDM_COPY, "copy", "Ctrl+Ins"}, {IDM_PASTE, "paste", "Shift+Ins"},
+                         {IDM_DELETE, "delete", "Del"}, {IDM_INDENT, "indent_block", nullptr},
+                         {IDM_UNINDENT, "unindent_block", nullptr}});
+  LABEL_ALL(EDITSUB(2), {{IDM_GOTOLINE, "goto_line", nullptr}, {IDM_MATCHDELIMITER, "match_delimiter", nullptr},
+                         {IDM_GOTOTAG, "goto_tag", nullptr}});
+  LABEL_ALL(EDITSUB(3), {{IDM_FIND, "find", nullptr}, {IDM_FINDAGAIN, "find_again", nullptr},
+                         {IDM_REPLACE, "replace", nullptr}, {IDM_FINDFILES, "find_files_containing", nullptr},
+                         {IDM_LISTFILES, "list_files_containing", nullptr}});
+  LABEL_ALL(EDITSUB(4), {{IDM_RECORD, "record_macro", nullptr}, {IDM_PLAY, "play_macro", nullptr}});
+  LABEL_ALL(EDITSUB(6), {{IDM_NEWWINDOW, "new_window", nullptr}, {IDM_CASCADE, "cascade", nullptr},
+                         {IDM_TILE, "tile", nullptr}, {IDM_WINDOWLIST, "window_list", "F6"}});
+  LABEL_ALL(EDITSUB(7), {{IDM_HELP, "editor_help", nullptr}, {IDM_SDKHELP, "sdk_help", nullptr},
+                         {IDM_ABOUT, "about", nullptr}});
 
   for (Window* w = Window::wheadp; w; w = w->wnextp)
     if (w->hwnd && IsWindow(w->hwnd)) FIX_SYSTEM_MENU(w->hwnd);

@@ -9,6 +9,7 @@
 #include "kel/core/init.h"
 #include "kel/files/file_open.h"
 #include "kel/files/session.h"
+#include "kel/resources/resources.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
@@ -61,7 +62,7 @@ void FONTS() {
 bool CREATE_CLIENT() {
   CLIENTCREATESTRUCT ccs;
   ccs.hWindowMenu = 0;
-  ccs.idFirstChild = 300;
+  ccs.idFirstChild = IDM_FIRSTCHILD;
   HWNDCLIENT = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE, 0,
                             0, CXFRAME, CYFRAME - CYSTATUS, HWNDFRAME, static_cast<HMENU>(1), HINST, &ccs);
   return HWNDCLIENT != 0;
@@ -82,7 +83,7 @@ int WINMAIN(HINSTANCE instance, const std::vector<std::string>& args, int show) 
   GETCOLORS();
   // Printing comes later: there is no default printer, and Print stays greyed.
   HMEMPS1 = 0;
-  EnableMenuItem(HEDITMENU, 106, MF_BYCOMMAND | MF_GRAYED);
+  EnableMenuItem(HEDITMENU, IDM_PRINT, MF_BYCOMMAND | MF_GRAYED);
   if (!CREATE_CLIENT()) {
     DestroyWindow(HWNDFRAME);
     return 0;

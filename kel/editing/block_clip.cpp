@@ -36,7 +36,7 @@ unsigned long PASTE_HERE(const char* s, size_t n) {
   SAVEUNDOINFO(UNDO_INSERTED, nullptr, count);
   // Written after the insertion, the record would otherwise hold its modified bit, and undo
   // would leave a buffer back at its saved text marked modified.
-  if (UNDORECORD* r = CURBP->undotailp; r && r->kind == 4 && !was_modified)
+  if (UNDORECORD* r = CURBP->undotailp; r && r->kind == UNDO_INSERTED && !was_modified)
     r->flags &= static_cast<uint8_t>(~UF_MODIFIED);
   ++CURBP->nchanges;
   return count;

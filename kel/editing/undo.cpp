@@ -16,10 +16,13 @@ namespace {
 // has another stamp (or there is none), so nundogroups counts exactly the runs in the chain.
 bool OPENS_GROUP(const UNDORECORD* r) { return !r->older || r->older->stamp != r->stamp; }
 
-bool ANNOUNCES_CHANGE(int kind) {
+bool ANNOUNCES_CHANGE(UNDOKIND kind) {
   switch (kind) {
-    case 2: case 3: case 5: case 6: case 7: case 9: case 10: case 12: return true;
-    default: return false;
+    case UNDO_INSCHAR: case UNDO_DELCHAR: case UNDO_DELBLOCK: case UNDO_AUTOINDENT:
+    case UNDO_JOIN: case UNDO_SPLIT: case UNDO_OVERTYPE: case UNDO_NEWLINE:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -78,11 +81,11 @@ void DROP_PENDING(BUFFER* bp) {
     FREE_RECORD(bp, TAKE_NEWEST(bp));
 }
 
-void SAVEUNDOINFO(int kind, char* text, unsigned long count) {
+void SAVEUNDOINFO(UNDOKIND kind, char* text, unsigned long count) {
   BUFFER* bp = CURBP;
-  if (!bp || !CURWP || CONFIG.undolevels == 0 || kind == 0) {
+  if (!bp || !CURWP || CONFIG.undolevels == 0 || kind == UNDO_CLEAR) {
     if (bp) FREE_UNDOTEXT(bp, text);
-    if (bp && kind == 0) RESETUNDO(bp);
+    if (bp && kind == UNDO_CLEAR) RESETUNDO(bp);
     return;
   }
   DROP_PENDING(bp);
@@ -97,7 +100,7 @@ void SAVEUNDOINFO(int kind, char* text, unsigned long count) {
   const Window* w = CURWP;
   const LINE* lp = w->dotp;
   *r = UNDORECORD{};
-  r->kind = static_cast<uint16_t>(kind);
+  r->kind = kind;
   r->stamp = bp->cmdstamp;
   r->line = LINENUMBER(bp, lp);
   r->offset = w->doto;

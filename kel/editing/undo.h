@@ -5,6 +5,23 @@
 
 #include "kel/kel.h"
 
+// What a record says was done, at the record's cursor position, and so what Undo carries out.
+enum UNDOKIND : uint16_t {
+  UNDO_CLEAR = 0,        // not a record: SAVEUNDOINFO clears the store instead
+  UNDO_POSITION = 1,     // a cursor position to return to
+  UNDO_INSCHAR = 2,      // one character is about to be inserted: deleted again
+  UNDO_DELCHAR = 3,      // the record's character is about to be deleted: inserted again
+  UNDO_INSERTED = 4,     // count characters were inserted at the cursor: deleted again
+  UNDO_DELBLOCK = 5,     // the marked block, the record's text, is about to be deleted
+  UNDO_AUTOINDENT = 6,   // a line break and count blanks of indentation are about to be inserted
+  UNDO_JOIN = 7,         // the line break at the cursor is about to be deleted: put back
+  UNDO_NOTHING = 8,      // written by nobody; undone by the common steps alone
+  UNDO_SPLIT = 9,        // split line is about to insert a line break: joined again
+  UNDO_OVERTYPE = 10,    // the record's character is about to be replaced: stored back
+  UNDO_REPLACED = 11,    // count characters replaced the record's text: that text comes back
+  UNDO_NEWLINE = 12,     // Enter, typing or word wrap is about to insert a line break: joined again
+};
+
 // Flags of a record.
 constexpr uint8_t UF_MODIFIED = 0x01;  // the buffer was modified
 constexpr uint8_t UF_MARKED = 0x02;    // a block was marked in the view
@@ -15,7 +32,7 @@ constexpr uint8_t UF_PENDING = 0x10;   // written before a change that has not b
 // One record, carved from its buffer's heap; the buffer's chain runs from undoheadp (oldest)
 // to undotailp (newest).
 struct UNDORECORD {
-  uint16_t kind;
+  UNDOKIND kind;
   uint16_t stamp;      // the buffer's cmdstamp when written
   uint32_t line;       // number of the cursor line
   uint32_t offset;     // the cursor offset
@@ -24,24 +41,25 @@ struct UNDORECORD {
   uint8_t flags;       // UF_*
   uint8_t nch;         // bytes of ch; 0 when the cursor was at the end of its line
   char ch[4];          // the whole character at the cursor
-  char* text;          // owned (kinds 5 and 11), or null
+  char* text;          // owned (UNDO_DELBLOCK, UNDO_REPLACED), or null
   unsigned long count;
   UNDORECORD* newer;
   UNDORECORD* older;
 };
 
-// Writes an undo record of the given kind for the current view (kind 0 clears the current
+// Writes an undo record of the given kind for the current view (UNDO_CLEAR clears the current
 // buffer's store). The store owns text from then on, kept or not: it must come from
 // UNDOTEXT_OF_BLOCK or UNDOTEXT (CURBP's heap). Positions are stored as line numbers.
 //
-// A record written just before a change (kinds 2, 3, 5, 6, 7, 9, 10, 12) stands only once the
+// A record written just before a change (UNDO_INSCHAR, UNDO_DELCHAR, UNDO_DELBLOCK,
+// UNDO_AUTOINDENT, UNDO_JOIN, UNDO_SPLIT, UNDO_OVERTYPE, UNDO_NEWLINE) stands only once the
 // change is made: the next LCHANGE of the same command confirms it, and a refusal of a line
 // primitive, the next record or the Undo command discards it while it is unconfirmed. So a refused change never
 // leaves a record that undo would carry out.
 //
 // No memory for a record clears the store (with a status message): the records left could
 // no longer be carried out on the text.
-void SAVEUNDOINFO(int kind, char* text, unsigned long count);
+void SAVEUNDOINFO(UNDOKIND kind, char* text, unsigned long count);
 void UNDO_CONFIRM();  // by LCHANGE: the announced change was made
 void UNDO_REFUSED();  // by the line primitives: a change was refused
 
@@ -52,7 +70,7 @@ void RESETUNDO(BUFFER* bp);  // discards every record of bp
 // buffer when it falls.
 void SET_UNDO_LEVELS(int n);
 
-// Texts for the records of kinds 5 and 11, in CURBP's heap; null when no memory is left (not
+// Texts for the records of UNDO_DELBLOCK and UNDO_REPLACED, in CURBP's heap; null when no memory is left (not
 // reported). They keep every byte, NUL bytes and line feeds inside lines included, and their
 // line breaks as such.
 char* UNDOTEXT_OF_BLOCK(const LINE* sp, uint32_t so, const LINE* ep, uint32_t eo);

@@ -44,24 +44,24 @@ int RESTORE_CHARACTER(const UNDORECORD* r) {
 // Carries out the inverse of the record; 0 when a primitive refused it.
 int INVERSE(const UNDORECORD* r) {
   switch (r->kind) {
-    case 1:
+    case UNDO_POSITION:
       TO_CURSOR(r);
       return 1;
-    case 2:
+    case UNDO_INSCHAR:
       TO_CURSOR(r);
       CURWP->flags |= WFLINE;
       return DELETE_CHAR();
-    case 3: {
+    case UNDO_DELCHAR: {
       TO_CURSOR(r);
       int ok = INSERTTEXT(r->ch, r->nch);
       CURWP->doto = r->offset;
       CURWP->flags |= WFLINE;
       return ok;
     }
-    case 4:
+    case UNDO_INSERTED:
       TO_CURSOR(r);
       return LDELETE(r->count);
-    case 5: {
+    case UNDO_DELBLOCK: {
       // Back in at the block's start, which is the earlier of cursor and anchor.
       bool anchor_first = (r->flags & UF_ANCHOR) &&
                           (r->markline < r->line || (r->markline == r->line && r->marko <= r->offset));
@@ -74,24 +74,24 @@ int INVERSE(const UNDORECORD* r) {
       CURWP->flags |= WFHARD;
       return ok;
     }
-    case 6:
+    case UNDO_AUTOINDENT:
       TO_CURSOR(r);
       return DELETECR() && LDELETE(r->count);
-    case 7: {
+    case UNDO_JOIN: {
       TO_CURSOR(r);
       int ok = INSERTCR();
       TO_CURSOR(r);
       return ok;
     }
-    case 9:
-    case 12:
+    case UNDO_SPLIT:
+    case UNDO_NEWLINE:
       TO_CURSOR(r);
       return DELETECR();
-    case 10:
+    case UNDO_OVERTYPE:
       TO_CURSOR(r);
       CURWP->flags |= WFLINE;
       return RESTORE_CHARACTER(r);
-    case 11: {
+    case UNDO_REPLACED: {
       TO_CURSOR(r);
       int ok = LDELETE(r->count) && INSERT_UNDOTEXT(r->text);
       CURWP->flags |= WFHARD;
@@ -125,7 +125,7 @@ void RESTORE_STATE(const UNDORECORD* r) {
   if (r->flags & UF_MACRO) w->flags |= WFHARD;
 }
 
-bool MOVES_ONLY(int kind) { return kind == 1 || kind == 8; }
+bool MOVES_ONLY(UNDOKIND kind) { return kind == UNDO_POSITION || kind == UNDO_NOTHING; }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "kel/files/file_save.h"
 #include "kel/files/filedlg_open.h"
 #include "kel/options/options.h"
+#include "kel/resources/resources.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/move.h"
@@ -32,49 +33,49 @@ struct MENUCOMMAND {
 
 // The menu items and system commands that take no window, in identifier order.
 constexpr MENUCOMMAND MENUCOMMANDS[] = {
-    {100, [] { NEW_FILE(); }},
-    {101, [] { OPEN_FILE(); }},
-    {102, SAVE_FILE},
-    {104, PRINTER_SETUP},
-    {105, PAGE_SETUP},
-    {106, PRINT},
-    {107, COMPARE},
-    {108, EXIT},
-    {109, ABOUT},
-    {118, HELP},
-    {119, SDK_HELP},
-    {123, FIND},
-    {124, FIND_AGAIN},
-    {137, CLOSE_WINDOW},
-    {139, CASCADE},
-    {140, TILE},
-    {143, [] { SAVEALL(); }},
-    {145, RUN},
-    {151, SETDISPLAYOPTIONS},
-    {152, FIND_FILES},
-    {153, LIST_FILES},
-    {155, MATCH_DELIMITER},
-    {156, GOTO_LINE},
-    {157, GOTO_TAG},
-    {159, DELETE_BLOCK},
-    {160, REPLACE},
-    {164, REVERT},
-    {165, SETEDITOPTIONS},
-    {166, INSERTFILE},
-    {168, WRITEBLOCK},
-    {169, INDENT_BLOCK},
-    {170, UNINDENT_BLOCK},
-    {180, SETFILEOPTIONS},
-    {181, ASSIGNKEY},
-    {182, [] { NEW_WINDOW(); }},
-    {184, RECORD_MACRO},
-    {185, PLAY_MACRO},
-    {186, WINDOW_LIST},
-    {188, FILE_STATUS},
-    {200, UNDO},
-    {201, CUT},
-    {202, COPY},
-    {203, PASTE},
+    {IDM_NEW, [] { NEW_FILE(); }},
+    {IDM_OPEN, [] { OPEN_FILE(); }},
+    {IDM_SAVE, SAVE_FILE},
+    {IDM_PRINTSETUP, PRINTER_SETUP},
+    {IDM_PAGESETUP, PAGE_SETUP},
+    {IDM_PRINT, PRINT},
+    {IDM_COMPARE, COMPARE},
+    {IDM_EXIT, EXIT},
+    {IDM_ABOUT, ABOUT},
+    {IDM_HELP, HELP},
+    {IDM_SDKHELP, SDK_HELP},
+    {IDM_FIND, FIND},
+    {IDM_FINDAGAIN, FIND_AGAIN},
+    {IDM_CLOSE, CLOSE_WINDOW},
+    {IDM_CASCADE, CASCADE},
+    {IDM_TILE, TILE},
+    {IDM_SAVEALL, [] { SAVEALL(); }},
+    {IDM_RUN, RUN},
+    {IDM_PREFERENCES, SETDISPLAYOPTIONS},
+    {IDM_FINDFILES, FIND_FILES},
+    {IDM_LISTFILES, LIST_FILES},
+    {IDM_MATCHDELIMITER, MATCH_DELIMITER},
+    {IDM_GOTOLINE, GOTO_LINE},
+    {IDM_GOTOTAG, GOTO_TAG},
+    {IDM_DELETE, DELETE_BLOCK},
+    {IDM_REPLACE, REPLACE},
+    {IDM_REVERT, REVERT},
+    {IDM_EDITDEFAULTS, SETEDITOPTIONS},
+    {IDM_INSERT, INSERTFILE},
+    {IDM_WRITEBLOCK, WRITEBLOCK},
+    {IDM_INDENT, INDENT_BLOCK},
+    {IDM_UNINDENT, UNINDENT_BLOCK},
+    {IDM_FILEDEFAULTS, SETFILEOPTIONS},
+    {IDM_KEYASSIGN, ASSIGNKEY},
+    {IDM_NEWWINDOW, [] { NEW_WINDOW(); }},
+    {IDM_RECORD, RECORD_MACRO},
+    {IDM_PLAY, PLAY_MACRO},
+    {IDM_WINDOWLIST, WINDOW_LIST},
+    {IDM_BUFFERSTATUS, FILE_STATUS},
+    {IDM_UNDO, UNDO},
+    {IDM_CUT, CUT},
+    {IDM_COPY, COPY},
+    {IDM_PASTE, PASTE},
     {SC_MAXIMIZE, ZOOM_WINDOW},
     {SC_NEXTWINDOW, NEXT_WINDOW},
     {SC_CLOSE, CLOSE_WINDOW},
@@ -87,11 +88,11 @@ const MENUCOMMAND* FIND_COMMAND(UINT id) {
   return it != std::end(MENUCOMMANDS) && it->id == id ? it : nullptr;
 }
 
-bool KEY(UINT id) { return id >= 2000 && id <= 2999; }
-bool RECENT(UINT id) { return id >= 250 && id <= 253; }
+bool KEY(UINT id) { return id >= IDK_FIRST && id <= IDK_LAST; }
+bool RECENT(UINT id) { return id >= IDM_RECENT1 && id <= IDM_RECENT4; }
 
 void OPEN_RECENT(UINT id) {
-  std::string name = CONFIG.recentfiles[id - 250];  // a copy: opening reorders the list
+  std::string name = CONFIG.recentfiles[id - IDM_RECENT1];  // a copy: opening reorders the list
   if (!name.empty()) EDITFILE(name);
 }
 
@@ -110,14 +111,14 @@ COMMANDPROC MENU_COMMAND(UINT id) {
   return c ? c->run : nullptr;
 }
 
-bool DISPATCHED(UINT id) { return KEY(id) || RECENT(id) || id == 103 || FIND_COMMAND(id); }
+bool DISPATCHED(UINT id) { return KEY(id) || RECENT(id) || id == IDM_SAVEAS || FIND_COMMAND(id); }
 
 COMMANDRESULT DOCUMENT_COMMAND(HWND window, UINT id) {
   if (KEY(id)) {
     if (COMMANDPROC run = KEY_HANDLER(id)) run();
     return CMD_DONE;
   }
-  if (id == 103) {
+  if (id == IDM_SAVEAS) {
     SAVEAS(window);
     return CMD_DONE;
   }
@@ -129,7 +130,7 @@ COMMANDRESULT DOCUMENT_COMMAND(HWND window, UINT id) {
   if (!c) return CMD_UNKNOWN;
   c->run();
   // Print returns at once; Close may have taken the window away.
-  return id == 106 || id == 137 || id == SC_CLOSE ? CMD_DONE_NOUPDATE : CMD_DONE;
+  return id == IDM_PRINT || id == IDM_CLOSE || id == SC_CLOSE ? CMD_DONE_NOUPDATE : CMD_DONE;
 }
 
 void NOFILE_COMMAND(HWND frame, UINT id) {
@@ -140,12 +141,13 @@ void NOFILE_COMMAND(HWND frame, UINT id) {
   }
   if (RECENT(id)) return OPEN_RECENT(id);
   switch (id) {
-    case 108:
+    case IDM_EXIT:
       // Nothing can be modified without a document.
       EXITING = 1;
       DestroyWindow(frame);
       return;
-    case 100: case 101: case 109: case 118: case 151: case 152: case 153: case 165: case 180: case 181:
+    case IDM_NEW: case IDM_OPEN: case IDM_ABOUT: case IDM_HELP: case IDM_PREFERENCES: case IDM_FINDFILES:
+    case IDM_LISTFILES: case IDM_EDITDEFAULTS: case IDM_FILEDEFAULTS: case IDM_KEYASSIGN:
       FIND_COMMAND(id)->run();
       return;
   }

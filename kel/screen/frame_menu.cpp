@@ -3,6 +3,7 @@
 #include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/editing/undo.h"
+#include "kel/resources/resources.h"
 #include "kel/screen/frame.h"
 #include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
@@ -15,31 +16,31 @@ void ENABLE(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAN
 // carried.
 void RECORD_ITEM(HMENU menu) {
   char buf[256];
-  if (GetMenuString(menu, 184, buf, sizeof buf, MF_BYCOMMAND) <= 0) return;
+  if (GetMenuString(menu, IDM_RECORD, buf, sizeof buf, MF_BYCOMMAND) <= 0) return;
   std::string text = buf;
   size_t tab = text.find('\t');
   std::string key = tab == std::string::npos ? std::string() : text.substr(tab);
   std::string label = std::string(RECORDING ? "&Stop Recording" : "&Record") + key;
-  ModifyMenu(menu, 184, MF_BYCOMMAND | MF_STRING | (PLAYING ? MF_GRAYED : MF_ENABLED), 184, label.c_str());
+  ModifyMenu(menu, IDM_RECORD, MF_BYCOMMAND | MF_STRING | (PLAYING ? MF_GRAYED : MF_ENABLED), IDM_RECORD, label.c_str());
 }
 
 }  // namespace
 
 void INITIALIZEMENU(HMENU menu) {
-  ENABLE(menu, 153, NGREPFILES > NOPENED);
+  ENABLE(menu, IDM_LISTFILES, NGREPFILES > NOPENED);
   if (Window::nCount > 0) {
     bool marked = CURWP && CURWP->marked;
     ENABLE(menu, SC_NEXTWINDOW, Window::nCount >= 2);
-    ENABLE(menu, 203, IsClipboardFormatAvailable(CF_TEXT));
-    ENABLE(menu, 200, CAN_UNDO());
-    ENABLE(menu, 201, marked || CONFIG.cutline);
-    ENABLE(menu, 202, marked || CONFIG.cutline);
-    for (UINT id : {168u, 159u, 169u, 170u}) ENABLE(menu, id, marked);
-    ENABLE(menu, 124, PATTERN_GIVEN());
+    ENABLE(menu, IDM_PASTE, IsClipboardFormatAvailable(CF_TEXT));
+    ENABLE(menu, IDM_UNDO, CAN_UNDO());
+    ENABLE(menu, IDM_CUT, marked || CONFIG.cutline);
+    ENABLE(menu, IDM_COPY, marked || CONFIG.cutline);
+    for (UINT id : {IDM_WRITEBLOCK, IDM_DELETE, IDM_INDENT, IDM_UNINDENT}) ENABLE(menu, id, marked);
+    ENABLE(menu, IDM_FINDAGAIN, PATTERN_GIVEN());
     // Print needs a printer; the menu sets are loaded at different times, so each is told here.
-    ENABLE(menu, 106, HMEMPS1 != 0);
+    ENABLE(menu, IDM_PRINT, HMEMPS1 != 0);
     RECORD_ITEM(menu);
-    ENABLE(menu, 185, MACRO_DEFINED());
+    ENABLE(menu, IDM_PLAY, MACRO_DEFINED());
   }
   APPEND_FILES_TO_MENU();
 }

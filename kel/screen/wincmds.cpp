@@ -168,12 +168,12 @@ void APPEND_FILES_TO_MENU() {
   for (UINT k = 0; k < CONFIG.recentfiles.size(); ++k) {
     const std::string& name = CONFIG.recentfiles[k];
     if (name.empty()) continue;
-    UINT id = 250 + k;
+    UINT id = IDM_RECENT1 + k;
     std::string text = format("&%u %s", k + 1, MENU_TEXT(name).c_str());
     if (GetMenuState(file, id, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
       ModifyMenu(file, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
     } else {
-      if (id == 250) AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+      if (id == IDM_RECENT1) AppendMenu(file, MF_SEPARATOR, 0, nullptr);
       AppendMenu(file, MF_STRING, id, text.c_str());
     }
   }

@@ -52,9 +52,9 @@ TEST_P(ReadOnly, RefusesWithOneBeepAndNoRecord) {
   EXPECT_FALSE(m->bp->flags & BF_MODIFIED);
   if (c.beeps) {
     EXPECT_EQ(m->bp->nchanges, 3);
-    // A move the command made before the refusal keeps its cursor record (kind 1).
+    // A move the command made before the refusal keeps its cursor record (UNDO_POSITION).
     for (const UNDORECORD* r = m->bp->undotailp; r && r != newest; r = r->older)
-      EXPECT_EQ(r->kind, 1) << "a record of a refused change";
+      EXPECT_EQ(r->kind, UNDO_POSITION) << "a record of a refused change";
   }
 }
 
