@@ -223,3 +223,11 @@ void TOGGLE_BACKUP() {
   CONFIG.backup = !CONFIG.backup;
   STATUS_OUT(format("Backup files will%sbe created", CONFIG.backup ? " " : " not ").c_str(), 0);
 }
+
+void SAVE_FILE() {
+  if (!CURWP || !CURWP->hwnd || !IsWindow(CURWP->hwnd)) return;
+  if (CURBP->fname.empty())
+    SAVEAS(CURWP->hwnd);
+  else
+    SAVEFILE(CURWP->hwnd);
+}

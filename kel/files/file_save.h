@@ -17,6 +17,7 @@ int WRITE_OUT(BUFFER* b, int fd);
 int SAVEBUFFER(BUFFER* b);  // 1 when saved, or when there was nothing to save
 int SAVEFILE(HWND window);  // saves the buffer of the window's view; 1 when saved
 int SAVEAS(HWND window);    // asks for a name, makes it the buffer's and saves; 1 when saved
+void SAVE_FILE();           // the Save command: under the buffer's name, or through Save As
 int SAVEALL();              // saves every modified buffer; 1 when all were saved
 void SAVE_ALL();            // "save_all"
 void TOGGLE_BACKUP();       // "toggle_backup"

@@ -22,6 +22,10 @@ void PLACE_CLIENT();
 // The questions before buffers are closed: 1 when the buffer (every buffer) may go.
 int QUERYCLOSEBUFFER(BUFFER* buffer);
 int QUERYCLOSEALLBUFFERS();
+// Asks before the last view of a modified buffer closes: 1 when the window may close.
+int QUERYCLOSECHILD(HWND hwnd);
+// "name has been changed.  Save before closing?" with Yes, No and Cancel; the button chosen.
+int ASK_SAVE(const BUFFER* buffer);
 
 // Greys and enables the items of the menu bar by the state, for every menu activation.
 void INITIALIZEMENU(HMENU menu);

@@ -1,8 +1,26 @@
-// The questions before modified buffers are closed.
+// The questions before a document window or buffers are closed.
+#include "kel/files/file_open.h"
 #include "kel/files/file_save.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/misc.h"
+
+int ASK_SAVE(const BUFFER* buffer) {
+  std::string text = BUFFER_NAME(buffer) + " has been changed.  Save before closing?";
+  return MessageBox(GetFocus(), text.c_str(), SZAPPNAME, MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+int QUERYCLOSECHILD(HWND hwnd) {
+  Window* view = VIEW_OF(hwnd);
+  BUFFER* b = view ? view->bp : nullptr;
+  if (!b || !(b->flags & BF_MODIFIED) || b->nwindows > 1) return 1;
+  if (b->fname.empty() && GetFocus() != hwnd) BRING_FORWARD(hwnd);
+  switch (ASK_SAVE(b)) {
+    case IDYES: return (b->fname.empty() ? SAVEAS(hwnd) : SAVEFILE(hwnd)) != 0;
+    case IDNO: return 1;
+    default: return 0;
+  }
+}
 
 int QUERYCLOSEBUFFER(BUFFER* buffer) {
   if (!buffer || !(buffer->flags & BF_MODIFIED)) return 1;

@@ -77,6 +77,13 @@ void GOTO_MOUSE(LPARAM pos);
 // window it scrolls by 2 lines a step, paced by a timer, while the window holds the capture
 // and no other mouse move comes.
 void MOUSE_MOVE(LPARAM pos);
+// The document window's left button: a press takes the capture and places the cursor; a move
+// with the button held since a press in the view drags (1 when it did); a double click selects
+// the word or the run of blanks at the cursor (1 when there was a view).
+extern uint16_t BLBUTTONPRESSED;  // a left press in a view started a drag
+void MOUSE_PRESS(HWND hwnd, WPARAM keys, LPARAM pos);
+int MOUSE_DRAG(WPARAM keys, LPARAM pos);
+int MOUSE_DOUBLECLICK();
 
 // The Goto Line command and its dialog (template 18).
 void GOTO_LINE();

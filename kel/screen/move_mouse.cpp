@@ -10,6 +10,8 @@
 
 using namespace move;
 
+uint16_t BLBUTTONPRESSED = 0;
+
 namespace {
 
 constexpr UINT IDT_DRAGSCROLL = 0x4B31;
@@ -130,4 +132,29 @@ void MOUSE_MOVE(LPARAM pos) {
     strip.bottom = static_cast<int>(to) * NCHARHEIGHT;
     InvalidateRect(wp->hwnd, &strip, FALSE);
   }
+}
+
+void MOUSE_PRESS(HWND hwnd, WPARAM keys, LPARAM pos) {
+  SetCapture(hwnd);
+  LEFTBUTTONDOWN(keys, pos);
+  BLBUTTONPRESSED = 1;
+}
+
+int MOUSE_DRAG(WPARAM keys, LPARAM pos) {
+  if (!(keys & MK_LBUTTON) || !BLBUTTONPRESSED || !CURWP) return 0;
+  if (!CURWP->marked) CURWP->DROPANCHOR();
+  MOUSE_MOVE(pos);
+  return 1;
+}
+
+int MOUSE_DOUBLECLICK() {
+  Window* w = CURWP;
+  if (!w) return 0;
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
+  int c = w->doto < w->dotp->used ? w->dotp->text[w->doto] : 13;
+  if (c == ' ' || c == '\t')
+    SELECT_WHITESPACE();
+  else
+    SELECT_WORD();
+  return 1;
 }

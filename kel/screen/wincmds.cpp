@@ -1,4 +1,5 @@
 // The window management commands, the document windows' system menus and the recent files.
+#include "kel/screen/frame.h"
 #include "kel/screen/wincmds.h"
 
 #include <strings.h>
