@@ -81,7 +81,7 @@ int WINMAIN(HINSTANCE instance, const std::vector<std::string>& args, int show) 
   SETMENUACCEL();
   WTIMERID = SetTimer(HWNDFRAME, 1, 10000, nullptr);
   GETCOLORS();
-  // Printing comes later: there is no default printer, and Print stays greyed.
+  // No printer is chosen at start-up, so Print is greyed.
   HMEMPS1 = 0;
   EnableMenuItem(HEDITMENU, IDM_PRINT, MF_BYCOMMAND | MF_GRAYED);
   if (!CREATE_CLIENT()) {
