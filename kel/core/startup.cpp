@@ -10,6 +10,7 @@
 #include "kel/files/file_open.h"
 #include "kel/files/session.h"
 #include "kel/resources/resources.h"
+#include "kel/screen/client.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"

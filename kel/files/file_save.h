@@ -27,8 +27,3 @@ int WRITE_BLOCK(const char* name);  // writes the current view's marked block to
 
 // A regular file of that name exists.
 int FILE_EXISTS(const char* name);
-
-// Dialog 10: the name to save under (Save As) or to write the block to.
-BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-constexpr UINT IDD_SAVEAS = 10;
-void REGISTER_SAVEAS_DIALOG();

@@ -10,6 +10,7 @@
 #include "kel/files/file_identity.h"
 #include "kel/files/file_save.h"
 #include "kel/files/file_write.h"
+#include "kel/files/filedlg_save.h"
 
 namespace {
 

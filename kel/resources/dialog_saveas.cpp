@@ -1,5 +1,5 @@
 // Dialog 10, in cells: the name to save a buffer under, or to write a block to.
-#include "kel/files/file_save.h"
+#include "kel/resources/resources.h"
 
 namespace {
 

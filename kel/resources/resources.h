@@ -12,7 +12,9 @@ constexpr UINT IDR_NOFILEMENU1 = 1, IDR_NOFILEMENU2 = 2, IDR_EDITMENU1 = 3, IDR_
                IDR_ACCEL1 = 5, IDR_ACCEL2 = 6;
 
 // Dialog template numbers.
-constexpr UINT IDD_OPENFILE = 9, IDD_INSERTFILE = 11, IDD_ABOUT = 30;
+constexpr UINT IDD_OPENFILE = 9, IDD_SAVEAS = 10, IDD_INSERTFILE = 11, IDD_ABOUT = 30;
+// Registers dialog 10 (dialog_saveas.cpp) on first use.
+void REGISTER_SAVEAS_DIALOG();
 
 // Command identifiers of the menu items (menu: item).
 constexpr UINT IDM_NEW = 100;            // File: New

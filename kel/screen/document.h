@@ -42,7 +42,3 @@ LRESULT DOCUMENT_VSCROLL(HWND hwnd, Window* view, WPARAM code, LPARAM lParam);
 void DOCUMENT_KEYUP();
 void SCROLL_UP(int n);
 void SCROLL_DOWN(int n);
-
-// client.cpp: installs CLIENTWNDPROC on the MDI client.
-void SUBCLASS_CLIENT();
-LRESULT CLIENTWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

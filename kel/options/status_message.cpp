@@ -1,6 +1,8 @@
 // The one-line status message, shown by the status line window.
 #include <cstring>
 
+#include "kel/options/status.h"
+
 #include "kel/core/utf8.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
