@@ -85,15 +85,14 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"editing/undo", "commands/pending"},
     // The matcher folds case as the search state says.
     {"search/magic", "search/search"},
+    // A dialog's template names the controls its procedure declares.
+    {"resources/dialog", "tools/run"},
     // The program's handles, start-up state, frame and document window are read by the commands
     // that open dialogs, views and files.
     {"commands/bind", "core/init"},
     {"commands/names", "screen/document"},
     {"files/autosave", "core/init"},
-    {"files/autosave", "core/startup"},
-    {"files/autosave", "screen/document"},
     {"files/file", "core/init"},
-    {"files/file", "core/startup"},
     {"files/file", "screen/document"},
     {"files/filedlg", "core/init"},
     {"files/session", "core/init"},
@@ -108,19 +107,20 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"search/replace", "core/init"},
     {"search/replace", "core/startup"},
     {"search/search", "core/init"},
-    {"tools/message", "core/init"},
     {"tools/run", "core/init"},
-    {"tools/run", "core/startup"},
-    {"tools/run", "screen/document"},
 };
 
 // Modules of one layer that use each other.
 const std::vector<std::set<std::string>> CYCLE_GROUPS = {
     {"editing/block", "editing/undo"},  // a deleted block's text is kept by its undo record
-    // The program: start-up, the frame, the document windows, the hand-off.
-    {"core/handoff", "core/init", "core/startup", "screen/document", "screen/frame"},
-    // Opening, saving and the session reopen views, and the Window commands open and close them.
-    {"files/autosave", "files/file", "files/session", "screen/wincmds"},
+    {"options/status", "screen/display"},  // the display update shows the status message
+    // Opening, saving, autosave and the session open views, the Window commands close them, the
+    // command table names them all.
+    {"commands/bind", "commands/pending", "files/autosave", "files/file", "files/filedlg", "files/session",
+     "screen/wincmds", "search/search"},
+    {"tools/message", "tools/run"},  // a run's output is read for messages
+    // The program: start-up, the frame, the MDI client, the document windows, the hand-off.
+    {"core/handoff", "core/init", "core/startup", "screen/client", "screen/document", "screen/frame"},
 };
 
 struct Include {
