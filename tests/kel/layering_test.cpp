@@ -108,6 +108,19 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"search/replace", "core/startup"},
     {"search/search", "core/init"},
     {"tools/run", "core/init"},
+    {"editing/macro", "options/status"},
+    {"editing/macro", "screen/display"},
+    {"editing/macro", "screen/misc"},
+    {"resources/dialog", "tools/compare"},
+    {"resources/dialog", "tools/ctags"},
+    {"resources/dialog", "tools/grep"},
+    {"tools/compare", "core/init"},
+    {"tools/compare", "core/startup"},
+    {"tools/compare", "screen/document"},
+    {"tools/compare", "screen/frame"},
+    {"tools/ctags", "core/init"},
+    {"tools/grep", "core/init"},
+    {"tools/grep", "core/startup"},
 };
 
 // Modules of one layer that use each other.
@@ -117,7 +130,7 @@ const std::vector<std::set<std::string>> CYCLE_GROUPS = {
     // Opening, saving, autosave and the session open views, the Window commands close them, the
     // command table names them all.
     {"commands/bind", "commands/pending", "files/autosave", "files/file", "files/filedlg", "files/session",
-     "screen/wincmds", "search/search"},
+     "screen/wincmds", "search/search", "tools/compare", "tools/ctags", "tools/grep"},
     {"tools/message", "tools/run"},  // a run's output is read for messages
     // The program: start-up, the frame, the MDI client, the document windows, the hand-off.
     {"core/handoff", "core/init", "core/startup", "screen/client", "screen/document", "screen/frame"},
