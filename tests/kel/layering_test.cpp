@@ -48,6 +48,7 @@ Layer LAYER_OF(const std::string& module) {
       {"options/status", SCREEN},
       {"screen/wincmds", COMMANDS},
       {"core/handoff", PROGRAM},
+      {"resources/helpgen", PROGRAM},  // a program of the build: the help file from the key table
       {"core/init", PROGRAM},
       {"core/main", PROGRAM},
       {"core/startup", PROGRAM},
@@ -108,6 +109,7 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"search/replace", "core/startup"},
     {"search/search", "core/init"},
     {"tools/run", "core/init"},
+    {"tools/help", "core/init"},
     {"editing/macro", "options/status"},
     {"editing/macro", "screen/display"},
     {"editing/macro", "screen/misc"},
@@ -126,6 +128,7 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
 // Modules of one layer that use each other.
 const std::vector<std::set<std::string>> CYCLE_GROUPS = {
     {"editing/block", "editing/undo"},  // a deleted block's text is kept by its undo record
+    {"core/line", "core/memory"},  // lines come from the heap, and the heap reads the line numbers
     {"options/status", "screen/display"},  // the display update shows the status message
     // Opening, saving, autosave and the session open views, the Window commands close them, the
     // command table names them all.
