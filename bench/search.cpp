@@ -17,7 +17,7 @@
 #include "kel/core/window.h"
 #include "kel/editing/undo.h"
 #include "kel/files/file_read.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 #include "kel/search/replace.h"
 #include "kel/search/search.h"

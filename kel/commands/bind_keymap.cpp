@@ -7,7 +7,7 @@
 
 #include "kel/commands/bind.h"
 #include "kel/files/file_write.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 
 namespace {
 

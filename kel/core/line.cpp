@@ -9,7 +9,7 @@
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 
 uint32_t NMAXLINE = 0xFFFFFFDF;

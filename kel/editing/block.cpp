@@ -9,7 +9,7 @@
 #include "kel/core/line_numbers.h"
 #include "kel/core/memory.h"
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 
 POSITION STARTBLOCK, ENDBLOCK;

@@ -8,7 +8,7 @@
 #include "kel/editing/block.h"
 #include "kel/editing/block_desktop.h"
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/move.h"
 

@@ -3,7 +3,7 @@
 #include "kel/editing/macro.h"
 
 #include "kel/kel.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/misc.h"
 

@@ -7,7 +7,7 @@
 #include "kel/core/utf8.h"
 #include "kel/editing/macro.h"
 #include "kel/editing/undo_store.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "kel/core/line_numbers.h"
 #include "kel/core/utf8.h"
 #include "kel/editing/undo_store.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "kel/core/error.h"
 #include "kel/files/file_read.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/document.h"
 #include "platform/win.h"
 

@@ -16,7 +16,7 @@
 #include "kel/files/file_identity.h"
 #include "kel/files/file_write.h"
 #include "kel/files/filedlg_save.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/resources/resources.h"
 #include "kel/screen/document.h"
 #include "kel/screen/misc.h"

@@ -13,8 +13,6 @@
 #include "kel/screen/document.h"
 #include "kel/search/replace.h"
 
-HWND HWNDSTATUS = 0;
-int32_t NSTATUSSHOWN = -1;
 
 std::string STATUS_TEXT(const STATUSSTATE& s, int width) {
   std::string t = format(" Line %lu Col %lu", static_cast<unsigned long>(s.line) + 1,

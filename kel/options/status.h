@@ -1,27 +1,14 @@
-// The status line: its window and the one-line message it shows.
+// The status line window, the stamp, the Current Buffer dialog and the window list.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "kel/screen/display_status.h"
 #include "platform/win.h"
-
-// The status line window, 0 while there is none (it exists with the document windows).
-extern HWND HWNDSTATUS;
-
-// The message: empty when none, else a blank followed by at most 126 characters. Kept by the
-// display module, which shows it through HWNDSTATUS.
-extern std::string SZSTATUS;
 
 // The current date and time as "mm-dd-yy h:mmam"; STAMP_TEXT of a time in seconds.
 std::string GET_STAMP();
 std::string STAMP_TEXT(int64_t seconds);
-
-void STATUS_OUT(const char* text, int now);  // now: show it at once, not at the next update
-void STATUS_CLEAR();
-
-// The command number (NCOMMAND) after the input during which the message was set: it shows
-// until the next input has been handled as well.
-extern int32_t NSTATUSSHOWN;
 
 // The status line: the message, or the cursor's line and column (from 0), the buffer's state and
 // the modes. A right click opens the window list.

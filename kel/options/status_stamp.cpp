@@ -5,7 +5,7 @@
 
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
-#include "kel/editing/undostore.h"
+#include "kel/editing/undo_store.h"
 #include "kel/options/status.h"
 #include "kel/screen/move.h"
 
@@ -49,12 +49,12 @@ void STAMP() {
   const bool was_modified = CURBP->flags & BF_MODIFIED;
   const unsigned long n = INSERT_STRING(stamp.c_str());
   if (!n) return;
-  SAVEUNDOINFO(4, nullptr, n);
+  SAVEUNDOINFO(UNDO_INSERTED, nullptr, n);
   // Written after the insertion, the record holds the modified bit of after it: undo of a stamp
   // into a saved buffer leaves it unmodified.
-  if (UNDORECORD* r = CURBP->undotailp; r && r->kind == 4 && !was_modified)
+  if (UNDORECORD* r = CURBP->undotailp; r && r->kind == UNDO_INSERTED && !was_modified)
     r->flags &= static_cast<uint8_t>(~UF_MODIFIED);
-  SAVEUNDOINFO(1, nullptr, 0);
+  SAVEUNDOINFO(UNDO_POSITION, nullptr, 0);
   CURWP->doto += static_cast<uint32_t>(n);  // behind the stamp, which has no line break
   ++CURBP->nchanges;
 }

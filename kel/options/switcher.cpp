@@ -1,9 +1,9 @@
 // The window list: every view, to switch to, close or save; Save All and Open from there.
 #include "kel/core/init.h"
 #include "kel/core/window.h"
-#include "kel/files/fileopen.h"
-#include "kel/files/filesave.h"
-#include "kel/files/opendlg.h"
+#include "kel/files/file_open.h"
+#include "kel/files/file_save.h"
+#include "kel/files/filedlg_open.h"
 #include "kel/options/status.h"
 #include "kel/options/status_dialogs.h"
 #include "kel/screen/document.h"

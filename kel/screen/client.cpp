@@ -2,6 +2,8 @@
 #include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/screen/client.h"
+
+#include "kel/options/status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 

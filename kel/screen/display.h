@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "kel/kel.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 
 // One formatted row. Cell c of the row is drawn from text[at[c]] up to text[at[c + 1]]: a
 // blank, or one character with the combining marks that join it. A cell without bytes is the

@@ -5,7 +5,7 @@
 #include "kel/core/startup.h"
 #include "kel/core/window.h"
 #include "kel/files/autosave.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kel/files/file_open.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/core/line_numbers.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"

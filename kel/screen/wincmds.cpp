@@ -10,7 +10,7 @@
 #include "kel/core/typing.h"
 #include "kel/files/file_save.h"
 #include "kel/files/session.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/resources/resources.h"
 #include "kel/screen/document.h"
 #include "kel/screen/misc.h"

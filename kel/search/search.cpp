@@ -7,7 +7,7 @@
 #include "kel/core/init.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/search/magic.h"
 #include "kel/search/magic_char.h"
 #include "kel/search/magic_scan.h"

@@ -4,7 +4,7 @@
 #include "kel/core/utf8.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/resources/dialog_search.h"
 #include "kel/screen/misc.h"
 #include "kel/search/search.h"

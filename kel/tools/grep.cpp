@@ -8,7 +8,7 @@
 #include "kel/core/window.h"
 #include "kel/files/file.h"
 #include "kel/files/file_open.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/move.h"

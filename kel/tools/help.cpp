@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "kel/core/init.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "platform/win.h"
 
 std::string SZHELPFILENAME;

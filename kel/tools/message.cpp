@@ -7,7 +7,7 @@
 
 #include "kel/core/utf8.h"
 #include "kel/files/file_open.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "platform/win.h"
 
 std::string SZERRORFILE;

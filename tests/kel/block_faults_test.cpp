@@ -2,7 +2,7 @@
 // clipboard, partial insertions, freeing the last line, and the paste from the terminal.
 #include "block_fixture.h"
 #include "kel/core/line.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 
 namespace model_test {
 namespace {

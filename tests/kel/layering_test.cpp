@@ -45,7 +45,6 @@ Layer LAYER_OF(const std::string& module) {
       {"core/window", MODEL},
       {"search/magic", MODEL},
       {"core/typing", EDITING},
-      {"options/status", SCREEN},
       {"screen/wincmds", COMMANDS},
       {"core/handoff", PROGRAM},
       {"resources/helpgen", PROGRAM},  // a program of the build: the help file from the key table
@@ -71,14 +70,11 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"core/line", "editing/undo"},
     {"core/line", "editing/block"},
     // The text model and the editing commands set the views' update flags, renumber, and report
-    // through the status message.
+    // through the status message (screen/display_status).
     {"core/line", "screen/display"},
-    {"core/line", "options/status"},
     {"core/typing", "screen/display"},
     {"editing/block", "screen/display"},
-    {"editing/block", "options/status"},
     {"editing/undo", "screen/display"},
-    {"editing/undo", "options/status"},
     // Editing commands step the cursor with the movement primitives.
     {"core/typing", "screen/move"},
     {"editing/block", "screen/move"},
@@ -110,7 +106,6 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"search/search", "core/init"},
     {"tools/run", "core/init"},
     {"tools/help", "core/init"},
-    {"editing/macro", "options/status"},
     {"editing/macro", "screen/display"},
     {"editing/macro", "screen/misc"},
     {"resources/dialog", "tools/compare"},
@@ -123,17 +118,27 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"tools/ctags", "core/init"},
     {"tools/grep", "core/init"},
     {"tools/grep", "core/startup"},
+    {"options/options", "core/init"},
+    {"options/status", "core/init"},
+    {"options/status", "core/startup"},
+    {"options/status", "screen/document"},
+    {"options/switcher", "core/init"},
+    {"options/switcher", "screen/document"},
+    {"options/switcher", "screen/frame"},
+    {"resources/dialog", "options/status"},
+    // A status message lasts until the input after the one that set it.
+    {"screen/display", "screen/document"},
 };
 
 // Modules of one layer that use each other.
 const std::vector<std::set<std::string>> CYCLE_GROUPS = {
     {"editing/block", "editing/undo"},  // a deleted block's text is kept by its undo record
     {"core/line", "core/memory"},  // lines come from the heap, and the heap reads the line numbers
-    {"options/status", "screen/display"},  // the display update shows the status message
     // Opening, saving, autosave and the session open views, the Window commands close them, the
     // command table names them all.
     {"commands/bind", "commands/pending", "files/autosave", "files/file", "files/filedlg", "files/session",
-     "screen/wincmds", "search/search", "tools/compare", "tools/ctags", "tools/grep"},
+     "options/status", "screen/wincmds", "search/replace", "search/search", "tools/compare", "tools/ctags",
+     "tools/grep"},
     {"tools/message", "tools/run"},  // a run's output is read for messages
     // The program: start-up, the frame, the MDI client, the document windows, the hand-off.
     {"core/handoff", "core/init", "core/startup", "screen/client", "screen/document", "screen/frame"},

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "kel/core/line.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "model_fixture.h"
 
 namespace model_test {

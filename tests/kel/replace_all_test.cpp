@@ -2,7 +2,7 @@
 // -> (text, count), and one Undo giving the text back byte for byte. Marks as in the model's
 // other tests: '|' the cursor.
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/search/replace.h"
 #include "kel/search/search.h"
 #include "model_fixture.h"

@@ -1,7 +1,7 @@
 // The search engines through FIND_IT and FIND_AGAIN, as tables: (text with the cursor, pattern,
 // options) -> (text with the found block and the cursor, or not found and the status message).
 // Marks: '|' the cursor, '[' the anchor of the marked block.
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/search/magic.h"
 #include "kel/search/search.h"
 #include "model_fixture.h"

@@ -20,7 +20,7 @@
 #include "kel/files/file_open.h"
 #include "kel/files/filedlg_open.h"
 #include "kel/kel.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"

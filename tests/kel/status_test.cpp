@@ -3,7 +3,7 @@
 
 #include "kel/core/line.h"
 #include "kel/editing/undo.h"
-#include "kel/files/fileopen.h"
+#include "kel/files/file_open.h"
 #include "kel/options/status.h"
 #include "startup_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "kel/core/line.h"
 #include "kel/editing/undo.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 #include "typing_fixture.h"
 
 namespace model_test {

@@ -3,7 +3,7 @@
 #include "kel/core/line.h"
 #include "kel/core/memory.h"
 #include "kel/core/typing.h"
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 
 namespace model_test {
 namespace {

@@ -1,13 +1,15 @@
 // The one-line status message, shown by the status line window.
 #include <cstring>
 
-#include "kel/options/status.h"
+#include "kel/screen/display_status.h"
 
 #include "kel/core/utf8.h"
 #include "kel/screen/display.h"
 #include "kel/screen/document.h"
 
+HWND HWNDSTATUS = 0;
 std::string SZSTATUS;
+int32_t NSTATUSSHOWN = -1;
 
 namespace {
 
