@@ -78,6 +78,8 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     // Editing commands step the cursor with the movement primitives.
     {"core/typing", "screen/move"},
     {"editing/block", "screen/move"},
+    // A discarded buffer tells the copy that waits for it.
+    {"core/buffer", "core/handoff"},
     // Undo groups a playing macro's records.
     {"editing/undo", "commands/pending"},
     // The matcher folds case as the search state says.
