@@ -13,13 +13,12 @@
 
 #include "platform/win.h"
 
-// The characters that would change a Program Manager command when they stood in a value.
-constexpr const char SZPMCOMMANDCHARS[] = ",()[]\"";
-// 1 when text holds none of SZPMCOMMANDCHARS (and no control character), else 0.
+// 1 when text can stand in a Program Manager command as it is: none of the characters
+// , ( ) [ ] " (HAS_COMMAND_CHARS) and no control character; else 0.
 int PMVALUEFITS(const std::string& text);
 
-// The destination, a "/" unless it ends with one, the directory name (left out when empty:
-// a file whose directory is the destination itself or not known), a "/" and the file name.
+// The destination, a "/" unless it ends with one, the directory name (left out when empty or
+// ".": a file whose directory is the destination itself or not known), a "/" and the file name.
 std::string PMINSTALLEDPATH(const std::string& dstdir, const std::string& dirname,
                             const std::string& file);
 
@@ -51,6 +50,7 @@ constexpr UINT NPMANSWERMS = 10000;
 constexpr UINT NPMTERMINATEMS = 3000;
 
 // Creates the group and then, while each command is accepted, its items. Values that would
-// change a command are refused before anything is sent, with a message box (owner, caption).
+// change a command are refused before anything is sent, with message IDS_PMBADVALUE (owner,
+// caption).
 // 1 when every command was accepted, else 0.
 int CREATEPMINFO(HINSTANCE hinst, const PMGROUPINFO& group, HWND owner, const char* caption);

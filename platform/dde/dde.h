@@ -40,4 +40,9 @@ namespace platform {
 // it could not start, -1 when the command line names no built-in program.
 int start_builtin_program(const std::vector<std::string>& argv, int show);
 
+// Makes a window stand for a program of its own, as the built-in ones do: what is posted to
+// it is handled whenever this program waits for messages, whatever it waits for (so a
+// conversation with it goes on while the other side waits for an answer). FALSE for no window.
+BOOL serve_as_own_program(HWND hwnd);
+
 }  // namespace platform

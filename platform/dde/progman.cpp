@@ -126,10 +126,14 @@ int start_builtin_program(const std::vector<std::string>& argv, int) {
   }
   // Out of sight: the desktop's menu is where its groups show.
   HWND h = CreateWindow(kClass, "Program Manager", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
-  Wnd* w = wnd(h);
-  if (!w) return 0;
+  return serve_as_own_program(h) ? 33 : 0;
+}
+
+BOOL serve_as_own_program(HWND hwnd) {
+  Wnd* w = wnd(hwnd);
+  if (!w) return FALSE;
   w->own_task = true;
-  return 33;
+  return TRUE;
 }
 
 }  // namespace platform

@@ -31,6 +31,9 @@ const STRINGENTRY STRINGS[] = {
     {IDS_BADDSTCHARS,
      "The directory name %s contains one of the characters , ( ) [ ] \" which the Program Manager "
      "cannot take.\nEnter another directory."},
+    {IDS_PMBADVALUE,
+     "The Program Manager cannot be given\n%s\nbecause it contains one of the characters , ( ) [ ] \" "
+     "or a control character."},
     {IDS_COPYWRITE, "Cannot write destination file %s:\n%s.\nTry again or cancel Setup."},
     {IDS_COPYREAD, "Cannot read source file %s:\n%s.\nTry again or cancel Setup."},
     {IDS_NOSPACEINFO, "The free disk space for %s cannot be found:\n%s.\nEnter another directory."},
