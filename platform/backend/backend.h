@@ -135,6 +135,9 @@ class Backend {
   }
   // A message box was answered: by the user, by the backend, or by default as the session ends.
   virtual void message_box_answered(const MessageBoxRecord&) {}
+  // A message box that nobody could see (the session ends, the terminal is gone) and that was
+  // answered by default: the backend may keep it for the user elsewhere.
+  virtual void message_not_shown(const MessageBoxRecord&) {}
   // Runs a program that needs the terminal: the screen handed back meanwhile, the program in
   // the foreground as its own process group (its keyboard signals are its own), waited for,
   // the screen taken again and redrawn whole at the next present. Gives its status (exit code,

@@ -31,6 +31,7 @@ class HeadlessBackend : public Backend {
   std::optional<int> answer_message_box(std::string_view caption, std::string_view text,
                                         unsigned type) override;
   void message_box_answered(const MessageBoxRecord& box) override { message_boxes.push_back(box); }
+  void message_not_shown(const MessageBoxRecord& box) override { not_shown.push_back(box); }
   bool input_waiting() override { return !script_.empty() && !script_.front().is_wait && !script_.front().is_mark; }
 
   // The script. Keys are named as the editor's key table names them ("Ctrl+Shift+Left",
@@ -75,6 +76,7 @@ class HeadlessBackend : public Backend {
   std::string offered_clipboard;
   std::deque<int> answers;
   std::vector<MessageBoxRecord> message_boxes;
+  std::vector<MessageBoxRecord> not_shown;  // boxes nobody could see
 
  private:
   struct Step {

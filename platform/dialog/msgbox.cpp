@@ -139,7 +139,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return answer;
   };
   // Nobody can answer while the session ends; a test script may have the answer ready.
-  if (session_ending() || !has_backend()) return answered(def);
+  if (!has_backend()) return def;
+  if (session_ending()) {
+    backend().message_not_shown({cap, body, type, def});
+    return answered(def);
+  }
   if (std::optional<int> a = backend().answer_message_box(cap, body, type)) return answered(*a);
   DialogTemplate t = layout(body, cap, type, def);
   bool everyone = (type & MB_SYSTEMMODAL) || (!owner && (type & MB_TASKMODAL));

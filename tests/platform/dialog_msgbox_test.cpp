@@ -82,12 +82,17 @@ TEST_F(DialogTest, AnUnansweredBoxNamesItself) {
   EXPECT_TRUE(hb->message_boxes.empty());
 }
 
+// Nobody sees the box: the backend is told, to keep the message for the user elsewhere.
 TEST_F(DialogTest, WhileTheSessionEndsTheDefaultAnswers) {
+  hb->answer(IDOK);
+  EXPECT_EQ(MessageBox(frame, "Seen", "Varnel Editor", MB_OK), IDOK);
   hb->hangup();
   platform::run_until_idle();
   EXPECT_EQ(MessageBox(frame, "Save changes?", "Varnel Editor", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
-  ASSERT_EQ(hb->message_boxes.size(), 1u);
-  EXPECT_EQ(hb->message_boxes[0].answer, IDNO);
+  ASSERT_EQ(hb->message_boxes.size(), 2u);
+  EXPECT_EQ(hb->message_boxes[1].answer, IDNO);
+  ASSERT_EQ(hb->not_shown.size(), 1u) << "only the box nobody saw";
+  EXPECT_EQ(hb->not_shown[0].text, "Save changes?");
 }
 
 // The box as shown, seen by a timer while it waits for its answer.

@@ -233,4 +233,32 @@ TEST(TtyBackend, EveryWayOutGivesTheTerminalBack) {
   }
 }
 
+// A message box nobody could see goes to stderr, which the terminal holds until the screen is
+// left; its bytes cannot drive the terminal.
+TEST(TtyBackend, AnUnshownMessageComesOutAfterTheScreen) {
+  Pty pty;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(pty.slave, STDERR_FILENO);
+    auto b = platform::make_tty_backend(pty.slave, pty.slave, caps());
+    b->message_not_shown({"Varnel Editor", "Unable to save /tmp/\x1b[2Jx\nsecond line", 0, 1});
+    b->message_not_shown({"Varnel Editor", "Save changes?", 3 /* yes, no, cancel */, 7 /* no */});
+    b.reset();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string out = pty.read_all();
+  const size_t leave = out.find(Terminal::leave_sequence(caps()));
+  ASSERT_NE(leave, std::string::npos) << tty_test::printable_bytes(out);
+  const size_t said = out.find("Varnel Editor: Unable to save /tmp/", leave);
+  ASSERT_NE(said, std::string::npos) << tty_test::printable_bytes(out);
+  EXPECT_EQ(out.find('\x1b', said), std::string::npos) << tty_test::printable_bytes(out);
+  EXPECT_NE(out.find("  second line", said), std::string::npos) << tty_test::printable_bytes(out);
+  EXPECT_NE(out.find("Varnel Editor: Save changes? (answered No)", said), std::string::npos)
+      << tty_test::printable_bytes(out);
+}
+
 }  // namespace

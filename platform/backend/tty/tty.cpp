@@ -9,10 +9,12 @@
 #include <cstdlib>
 
 #include "platform/backend/tty/attached.h"
+#include "platform/backend/tty/glyph.h"
 #include "platform/backend/tty/input.h"
 #include "platform/backend/tty/osc.h"
 #include "platform/backend/tty/output.h"
 #include "platform/backend/tty/terminal.h"
+#include "platform/consts.h"
 
 namespace platform {
 
@@ -63,6 +65,8 @@ class TtyBackend final : public Backend {
   }
   bool input_waiting() override;
   bool ending_requested() override;
+  // To standard error, which the terminal holds back until it is the shell's again.
+  void message_not_shown(const MessageBoxRecord& box) override;
 
  private:
   void write_out(std::string_view bytes);
@@ -82,6 +86,28 @@ class TtyBackend final : public Backend {
   uint32_t last_byte_ms_ = 0;
   Screen fitted_;
 };
+
+// "Caption: text", a line of the text to a line, each made harmless to the terminal; a
+// question with the answer it was given.
+void TtyBackend::message_not_shown(const MessageBoxRecord& box) {
+  static const char* const kAnswers[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+  std::string out = tty::printable_text(box.caption, 200) + ":";
+  for (size_t at = 0; at <= box.text.size();) {
+    size_t nl = box.text.find('\n', at);
+    if (nl == std::string::npos) nl = box.text.size();
+    out += (at ? "\n  " : " ") + tty::printable_text(std::string_view(box.text).substr(at, nl - at), 4000);
+    at = nl + 1;
+  }
+  if ((box.type & MB_TYPEMASK) != MB_OK && box.answer > 0 && box.answer < 8)
+    out += std::string(" (answered ") + kAnswers[box.answer] + ")";
+  out += "\n";
+  for (std::string_view rest = out; !rest.empty();) {
+    const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+}
 
 void TtyBackend::write_out(std::string_view bytes) {
   while (!bytes.empty() && !gone_) {
