@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "platform/backend/options.h"
 #include "platform/win.h"
 
 const char SZUSAGE[] =
@@ -78,6 +77,7 @@ FILEARG PLACED(const std::string& word) {
 int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std::string& why) {
   bool options = true;
   uint32_t next_line = 0;
+  platform::HeadlessOptions screen{c.headless, c.cols, c.rows, c.script};
   auto add_file = [&](const std::string& word, bool place) {
     FILEARG f = place ? PLACED(word) : FILEARG{word};
     if (next_line) {
@@ -88,11 +88,6 @@ int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
     uint32_t n = 0;
     if (!options) {
       add_file(a, false);
@@ -114,34 +109,10 @@ int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std
       c.newcopy = true;
     } else if (a == "--wait") {
       c.wait = true;
-    } else if (a == "--headless") {
-      c.headless = true;
+    } else if (int t = platform::take_headless_option(args, i, screen, why)) {
+      if (t < 0) return 2;
     } else if (a == "--listen") {
       c.listen = true;
-    } else if (a == "--size") {
-      std::string v;
-      char x = 0, extra = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &c.cols, &x, &c.rows, &extra) != 3 || x != 'x' ||
-          c.cols < 1 || c.rows < 1 || c.cols > platform::kMaxScreenSide || c.rows > platform::kMaxScreenSide) {
-        why = "--size wants COLSxROWS";
-        return 2;
-      }
-    } else if (a == "--keys") {
-      if (!value(c.script)) {
-        why = "--keys wants a script";
-        return 2;
-      }
-    } else if (a == "--keys-file") {
-      std::string v;
-      std::ifstream in;
-      if (value(v)) in.open(v, std::ios::binary);
-      if (!in) {
-        why = "--keys-file wants a readable file";
-        return 2;
-      }
-      std::stringstream text;
-      text << in.rdbuf();
-      c.script = text.str();
     } else if (EXISTS(a)) {
       // A file named like an option, as a wildcard of the shell gives it.
       c.warnings.push_back("taking " + a + " as a file name; put -- before file names to be sure");
@@ -151,6 +122,10 @@ int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std
       return 2;
     }
   }
+  c.headless = screen.headless;
+  c.cols = screen.cols;
+  c.rows = screen.rows;
+  c.script = screen.script;
   if (next_line) {
     why = "+LINE wants a file after it";
     return 2;
