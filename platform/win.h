@@ -1,6 +1,7 @@
 // The window system the programs call: everything of platform/ that is not private.
 #pragma once
 #include "platform/backend/backend.h"
+#include "platform/backend/options.h"
 #include "platform/types.h"
 #include "platform/consts.h"
 #include "platform/window.h"

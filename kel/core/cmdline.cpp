@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "platform/backend/options.h"
 #include "platform/win.h"
 
 const char SZUSAGE[] =
