@@ -53,8 +53,7 @@ bool CREATE_FRAME(int show) {
 }
 
 void FONTS() {
-  int kind = CONFIG.fontkind == 1 ? ANSI_FIXED_FONT : CONFIG.fontkind == 2 ? OEM_FIXED_FONT : SYSTEM_FIXED_FONT;
-  HDOCUMENTFONT = static_cast<HFONT>(GetStockObject(kind));
+  SETDOCUMENTFONT();
   HSTATUSFONT = static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
   GETFONTMETRICS();
   NSTATUSCOLS = static_cast<int16_t>(CXFRAME / std::max(NSTATUSCHARWIDTH, 1));

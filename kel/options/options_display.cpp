@@ -82,17 +82,16 @@ BOOL PREFERENCESDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
 
 void SETDISPLAYOPTIONS() {
   uint16_t font = CONFIG.fontkind, shape = CONFIG.caretshape, blink = CONFIG.caretblink;
-  if (RUN_OPTIONS(IDD_PREFERENCES, PREFERENCESDLG) != IDOK) {
+  int ok = RUN_OPTIONS(IDD_PREFERENCES, PREFERENCESDLG) == IDOK;
+  if (!ok) {
     CONFIG.fontkind = font;
     CONFIG.caretshape = shape;
     CONFIG.caretblink = blink;
-    return;
   }
-  int stock = CONFIG.fontkind == 1   ? ANSI_FIXED_FONT
-              : CONFIG.fontkind == 2 ? OEM_FIXED_FONT
-                                     : SYSTEM_FIXED_FONT;
-  HDOCUMENTFONT = static_cast<HFONT>(GetStockObject(stock));
-  // The caret takes its shape and blinking when its view has the focus again.
+  // The view took the caret back as the dialog ended, in the shape the dialog had then.
+  SETCARETSHAPE();
+  if (!ok) return;
+  SETDOCUMENTFONT();
   if (CONFIG.fontkind == font) return;
   GETFONTMETRICS();
   for (Window* w = Window::wheadp; w; w = w->wnextp) {

@@ -100,6 +100,10 @@ void GETCARET(HWND hwnd) {
   // underline or a bar sits in the cursor's own row.
   CreateCaret(hwnd, 0, NCHARWIDTH, NCHARHEIGHT);
   CARETHEIGHT = NCHARHEIGHT;
+  SETCARETSHAPE();
+}
+
+void SETCARETSHAPE() {
   int shape = CONFIG.caretshape == 1 ? CARET_UNDERLINE : CONFIG.caretshape == 2 ? CARET_BAR
                                                                                 : CARET_BLOCK;
   SetCaretShape(shape, CONFIG.caretblink ? TRUE : FALSE);

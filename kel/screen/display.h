@@ -46,7 +46,8 @@ uint32_t WHATCOL(const Window* view, const LINE* lp, uint32_t o);
 void XFINDGOAL(uint32_t goal);
 
 // Lays columns leftcol .. leftcol + width - 1 of lp into SZLINEBUFFER (width at most 1023):
-// tabs and the end of the line as blanks, a wide character cut by either edge as blanks. Gives
+// tabs and the end of the line as blanks, a wide character cut by either edge as blanks, a byte
+// that is not UTF-8 as its character in NCODEPAGE. Gives
 // the columns produced past leftcol (NOUT); a null line gives blanks and 0.
 int FORMAT_LINE(const LINE* lp, int width, uint32_t leftcol, int tabsize);
 
@@ -83,6 +84,18 @@ bool BLOCKCOLUMNS(Window* view, uint32_t* sc, uint32_t* ec);
 void PAINTLINE(HDC dc, Window* view, const LINE* lp, int r, bool block, uint32_t sc,
                uint32_t ec);
 
+// Bytes that are not UTF-8 are shown as the characters of the document font's code page, one
+// cell each: 1252 for the system and ANSI fonts, 437 for the OEM font.
+extern int NCODEPAGE;
+// The character byte b stands for in NCODEPAGE (bytes below 0x80 stand for themselves); one
+// the code page leaves undefined is U+FFFD.
+char32_t CODEPAGECHAR(unsigned char b);
+// The same as UTF-8 into out (room for 4 bytes); gives its length.
+int CODEPAGECHAR_UTF8(unsigned char b, char* out);
+// Makes HDOCUMENTFONT the stock font of CONFIG.fontkind, and NCODEPAGE its code page.
+void SETDOCUMENTFONT();
+
 void GETCARET(HWND hwnd);  // the caret of a view that gets the focus, by the settings
+void SETCARETSHAPE();      // the caret's shape and blinking, by the settings
 void GETFONTMETRICS();
 void GETCOLORS();

@@ -135,8 +135,13 @@ int FORMAT_LINE(const LINE* lp, int width, uint32_t leftcol, int tabsize) {
       basemarks = 0;
       basewide = w == 2;
       lb.at[cell++] = static_cast<uint16_t>(nbytes);
-      std::memcpy(lb.text + nbytes, lp->text + o, len);
-      nbytes += len;
+      if (ch == INVALIDCHAR) {
+        nbytes += static_cast<uint32_t>(
+            CODEPAGECHAR_UTF8(static_cast<unsigned char>(lp->text[o]), lb.text + nbytes));
+      } else {
+        std::memcpy(lb.text + nbytes, lp->text + o, len);
+        nbytes += len;
+      }
       if (basewide) lb.at[cell++] = static_cast<uint16_t>(nbytes);
     }
     c = ADD(c, static_cast<uint32_t>(w));

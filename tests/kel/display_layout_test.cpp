@@ -1,5 +1,7 @@
 // Display columns and the row formatter over tabs, wide and combining characters, controls and
 // invalid bytes.
+#include <algorithm>
+
 #include "kel/screen/display.h"
 #include "model_fixture.h"
 
@@ -134,7 +136,8 @@ const RowCase kRowCases[] = {
     {"mark after a tab is dropped", std::string("\t") + kAcute + "x", 4, 6, 0, " | | | |x| ", 5},
     {"at most two marks a cell", std::string("e") + kAcute + kGrave + kTilde, 8, 2, 0,
      std::string("e") + kAcute + kGrave + "| ", 1},
-    {"invalid byte and controls as they are", "\xFF\x01\x7F", 8, 4, 0, "\xFF|\x01|\x7F| ", 3},
+    {"invalid byte in its code page, controls as they are", "\xFF\x01\x7F", 8, 4, 0,
+     "\xC3\xBF|\x01|\x7F| ", 3},
     {"leftcol in the middle of text", "abcdefgh", 8, 3, 5, "f|g|h", 3},
 };
 
@@ -167,32 +170,88 @@ TEST_F(ModelTest, FormatLineOfNoLineOrTooWide) {
   EXPECT_EQ(SZLINEBUFFER.at[1023], 1023 * 5);
 }
 
-// Every column from 0 to the end of a mixed line: the row formatter puts exactly the
-// characters that WHATCOL places in a window at the cells it says.
+// Every column from 0 to the end of a mixed line, in either code page: the row formatter puts
+// exactly the characters that WHATCOL places in a window at the cells it says, a byte that is
+// not UTF-8 as its code page's character.
 TEST_F(ModelTest, FormatLineAgreesWithWhatcol) {
-  std::string text = std::string("a\tb") + kWide + "c" + kAcute + "\xFF" + "\t" + kWide + "d";
+  std::string text = std::string("a\tb") + kWide + "c" + kAcute + "\xFF" + "\t" + kWide +
+                     "d\xE4\xB8" "\xC3\xA9\x80";
   Model m(text);
   m.bp->tabsize = 4;
   LINE* lp = m.bp->firstp;
   uint32_t end = WHATCOL(m.me, lp, lp->used);
-  for (uint32_t left = 0; left <= end; ++left) {
-    FORMAT_LINE(lp, 3, left, 4);
-    for (uint32_t o = 0; o < lp->used;) {
-      uint32_t next = UTF8_NEXT(lp->text, lp->used, o);
-      uint32_t col = WHATCOL(m.me, lp, o), after = WHATCOL(m.me, lp, next);
-      unsigned char b = static_cast<unsigned char>(lp->text[o]);
-      bool visible = after > col && col >= left && after <= left + 3 && b != '\t';
-      if (visible) {
-        int cell = static_cast<int>(col - left);
-        std::string got(SZLINEBUFFER.text + SZLINEBUFFER.at[cell],
-                        SZLINEBUFFER.text + SZLINEBUFFER.at[cell + 1]);
-        EXPECT_EQ(got.substr(0, next - o), text.substr(o, next - o))
-            << "leftcol " << left << ", offset " << o;
+  for (int page : {1252, 437}) {
+    NCODEPAGE = page;
+    for (uint32_t left = 0; left <= end; ++left) {
+      FORMAT_LINE(lp, 3, left, 4);
+      for (uint32_t o = 0; o < lp->used;) {
+        char32_t ch;
+        uint32_t next = o + UTF8_DECODE(lp->text, lp->used, o, &ch);
+        uint32_t col = WHATCOL(m.me, lp, o), after = WHATCOL(m.me, lp, next);
+        auto b = static_cast<unsigned char>(lp->text[o]);
+        if (after > col && col >= left && after <= left + 3 && b != '\t') {
+          int cell = static_cast<int>(col - left);
+          std::string got(SZLINEBUFFER.text + SZLINEBUFFER.at[cell],
+                          SZLINEBUFFER.text + SZLINEBUFFER.at[cell + 1]);
+          std::string want = text.substr(o, next - o);
+          if (ch == INVALIDCHAR) {
+            char cp[4];
+            want.assign(cp, static_cast<size_t>(CODEPAGECHAR_UTF8(b, cp)));
+          }
+          EXPECT_EQ(got.substr(0, want.size()), want)
+              << "code page " << page << ", leftcol " << left << ", offset " << o;
+        }
+        o = next;
       }
-      o = next;
     }
   }
+  NCODEPAGE = 1252;
 }
+
+struct CodePageCase {
+  const char* name;
+  std::string bytes;
+  std::string cp1252, cp437;  // the cells, '|' between them
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
+
+const CodePageCase kCodePageCases[] = {
+    {"first byte past ASCII", "\x80", "€", "Ç"},
+    {"undefined in 1252", "\x81\x8D\x8F\x90\x9D", "\uFFFD|\uFFFD|\uFFFD|\uFFFD|\uFFFD", "ü|ì|Å|É|¥"},
+    {"last byte of the upper controls", "\x9F", "Ÿ", "ƒ"},
+    {"quotes and dashes", "\x93\x94\x96\x97", "“|”|–|—", "ô|ö|û|ù"},
+    {"no-break space and degree", "\xA0\xB0", "\u00A0|°", "á|░"},
+    {"box drawing", "\xC9\xCD\xCD", "É|Í|Í", "╔|═|═"},
+    {"last byte", "\xFF", "ÿ", "\u00A0"},
+    {"a truncated sequence byte by byte", "\xE4\xB8" "a", "ä|¸|a", "Σ|╕|a"},
+    {"an overlong encoding", "\xC0\x80", "À|€", "└|Ç"},
+    {"an encoded surrogate", "\xED\xA0\x80", "í|\u00A0|€", "φ|á|Ç"},
+    {"a lone continuation byte", "x\xBFy", "x|¿|y", "x|┐|y"},
+    {"valid UTF-8 is left alone", "\xC3\xA9\xE2\x82\xAC", "é|€", "é|€"},
+    {"controls keep their own bytes", "\x01\x1B\x7F", "\x01|\x1B|\x7F", "\x01|\x1B|\x7F"},
+    {"a mark joins the byte's character", "\xFF\xCC\x81", "ÿ\xCC\x81", "\u00A0\xCC\x81"},
+};
+
+class CodePages : public ModelTest, public ::testing::WithParamInterface<CodePageCase> {};
+
+// Each byte that is not UTF-8 takes one cell, drawn as the character it stands for in the
+// document font's code page.
+TEST_P(CodePages, BytesThatAreNotUtf8ShowInTheFontsCodePage) {
+  const CodePageCase& c = GetParam();
+  OneLine l(c.bytes, 8);
+  int cells = static_cast<int>(std::count(c.cp1252.begin(), c.cp1252.end(), '|')) + 1;
+  for (int page : {1252, 437}) {
+    NCODEPAGE = page;
+    EXPECT_EQ(FORMAT_LINE(l.lp(), cells, 0, 8), cells) << page;
+    EXPECT_EQ(CELLS(), page == 437 ? c.cp437 : c.cp1252) << page;
+    EXPECT_EQ(WHATCOL(l.m.me, l.lp(), l.lp()->used), static_cast<uint32_t>(cells)) << page;
+  }
+  NCODEPAGE = 1252;
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, CodePages, ::testing::ValuesIn(kCodePageCases),
+                         CASENAME<CodePageCase>);
 
 }  // namespace
 }  // namespace model_test

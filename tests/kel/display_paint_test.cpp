@@ -86,7 +86,7 @@ const TextCase kTextCases[] = {
     {"combining mark on its character", "e\xCC\x81x", 0, "e\xCC\x81x      "},
     {"control characters as pictures", std::string("a\x01\x7F", 3), 0,
      "a\xE2\x90\x81\xE2\x90\xA1     "},
-    {"invalid byte as a replacement", "a\xFF" "b", 0, "a\xEF\xBF\xBD" "b     "},
+    {"invalid byte as its code page character", "a\xFF" "b", 0, "a\xC3\xBF" "b     "},
     {"line shorter than leftcol", "abc", 16, "        "},
     {"scrolled", "0123456789abcdefghij", 16, "ghij    "},
 };

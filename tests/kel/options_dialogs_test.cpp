@@ -217,5 +217,61 @@ TEST_F(OptionsTest, PreferencesFontAndCursor) {
   EXPECT_EQ(CURWP->nrows, 1);
 }
 
+// The row of the screen that shows `text`, or "" when none does.
+std::string ROWWITH(platform::HeadlessBackend* hb, const std::string& text) {
+  for (int y = 0; y < hb->height(); ++y)
+    if (hb->row_text(y).find(text) != std::string::npos) return hb->row_text(y);
+  return "";
+}
+
+// The font chosen in Preferences says how bytes that are not UTF-8 look; every view shows
+// the new choice at once, the text keeps its bytes.
+TEST_F(OptionsTest, TheFontChoiceRepaintsBytesThatAreNotUtf8) {
+  WRITE("latin.txt", "one\n<\x80\xB0\xC9\xCD>\n");
+  START({"latin.txt"});
+  ASSERT_NE(ROWWITH(hb, "<€°ÉÍ>"), "") << hb->screen_text();
+  hb->keys({"Alt+O", "P", "Alt+O", "Enter"});
+  RUN();
+  EXPECT_EQ(CONFIG.fontkind, 2);
+  EXPECT_NE(ROWWITH(hb, "<Ç░╔═>"), "") << hb->screen_text();
+  EXPECT_EQ(std::string(CURBP->firstp->nextp->text, CURBP->firstp->nextp->used), "<\x80\xB0\xC9\xCD>");
+  // The cursor steps over one byte a cell.
+  hb->keys({"Down", "End", "Left", "Left"});
+  RUN();
+  EXPECT_EQ(CURWP->doto, 4u);
+  EXPECT_EQ(CURWP->col, 4u);
+  hb->keys({"Alt+O", "P", "Alt+A", "Enter"});
+  RUN();
+  EXPECT_EQ(CONFIG.fontkind, 1);
+  EXPECT_NE(ROWWITH(hb, "<€°ÉÍ>"), "") << hb->screen_text();
+}
+
+// The cursor's shape and blinking chosen in Preferences are what the terminal is asked to show.
+TEST_F(OptionsTest, TheCaretChoiceReachesTheTerminal) {
+  START();
+  using platform::CursorShape;
+  ASSERT_EQ(hb->cursor().shape, CursorShape::Bar);
+  ASSERT_TRUE(hb->cursor().blink);
+  struct Case {
+    std::vector<std::string> keys;
+    CursorShape shape;
+    bool blink;
+  } cases[] = {
+      {{"Alt+U", "Alt+K", "Enter"}, CursorShape::Underline, false},
+      {{"Alt+B", "Enter"}, CursorShape::Block, false},
+      {{"Alt+V", "Alt+K", "Esc"}, CursorShape::Block, false},  // cancelled
+      {{"Alt+K", "Enter"}, CursorShape::Block, true},
+      {{"Alt+V", "Enter"}, CursorShape::Bar, true},
+  };
+  for (const Case& c : cases) {
+    hb->keys({"Alt+O", "P"});
+    hb->keys(c.keys);
+    RUN();
+    EXPECT_EQ(hb->cursor().shape, c.shape) << c.keys[0] << " " << CONFIG.caretshape;
+    EXPECT_EQ(hb->cursor().blink, c.blink) << c.keys[0];
+    EXPECT_TRUE(hb->cursor().visible) << c.keys[0];
+  }
+}
+
 }  // namespace
 }  // namespace startup_test
