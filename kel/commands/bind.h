@@ -45,6 +45,9 @@ void UNBIND_ALL();
 void RESOLVE_BINDINGS();
 // Puts back the bindings built into the program.
 void DEFAULT_BINDINGS();
+// The built-in bindings with the keys of today's editors (Ctrl+S save, Ctrl+Z undo ...), the
+// commands they displace moved to free keys: the map shipped as common.key.
+void COMMON_BINDINGS();
 // The operation bound to the key of that identifier, or null (no such key, or unbound).
 COMMANDPROC KEY_HANDLER(unsigned keyid);
 
@@ -53,6 +56,11 @@ COMMANDPROC KEY_HANDLER(unsigned keyid);
 // SAVEKEYMAP replaces the file whole or not at all. Both give 1 on success.
 int LOADKEYMAP(const char* name, int complain);
 int SAVEKEYMAP(const char* name);
+// The bytes of a key-map file of the bindings and menuaccel in force.
+std::string KEYMAPBYTES();
+// Where a key-map file of that name is read from: a name with a folder, or one in the current
+// folder, as it stands; else the one in the editor's home; else one shipped with the editor.
+std::string KEYMAPPATH(const std::string& name);
 
 // The accelerator table in use (HACCEL would clash with the handle type's name); tables 5, 6.
 extern HACCEL HACCELUSE, HACCEL1, HACCEL2;

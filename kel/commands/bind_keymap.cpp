@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kel/commands/bind.h"
+#include "kel/core/init.h"
 #include "kel/files/file_write.h"
 #include "kel/screen/display_status.h"
 
@@ -32,9 +33,16 @@ const char* CURRENT_NAME(const char* cmdname) {
 
 }  // namespace
 
+std::string KEYMAPPATH(const std::string& name) {
+  if (name.find('/') != std::string::npos || is_file(name)) return name;
+  if (is_file(SZPREFIX + name)) return SZPREFIX + name;
+  std::string shipped = SHIPPEDFILE(name);
+  return is_file(shipped) ? shipped : name;
+}
+
 int LOADKEYMAP(const char* name, int complain) {
   if (!name || !*name) return 0;
-  HFILE f = _lopen(name, READ);
+  HFILE f = _lopen(KEYMAPPATH(name).c_str(), READ);
   if (f == HFILE_ERROR) {
     if (complain) WARN("File does not exist.");
     return 0;
@@ -61,21 +69,26 @@ int LOADKEYMAP(const char* name, int complain) {
   return 1;
 }
 
+std::string KEYMAPBYTES() {
+  std::string out(SZAPPNAME, NHEADER);
+  out += static_cast<char>(CONFIG.menuaccel & 0xFF);
+  out += static_cast<char>(CONFIG.menuaccel >> 8);
+  for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k) {
+    if (!k->cmdname[0]) continue;
+    char record[NRECORD] = {};
+    record[0] = static_cast<char>(k->keyid & 0xFF);
+    record[1] = static_cast<char>(k->keyid >> 8);
+    strncpy(record + 2, k->keytext, NKEYTEXT - 1);
+    strncpy(record + 2 + NKEYTEXT, k->cmdname, NCMDNAME - 1);
+    out.append(record, NRECORD);
+  }
+  return out;
+}
+
 int SAVEKEYMAP(const char* name) {
   if (!name || !*name) return 0;
   auto write = [](int fd) {
-    std::string out(SZAPPNAME, NHEADER);
-    out += static_cast<char>(CONFIG.menuaccel & 0xFF);
-    out += static_cast<char>(CONFIG.menuaccel >> 8);
-    for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k) {
-      if (!k->cmdname[0]) continue;
-      char record[NRECORD] = {};
-      record[0] = static_cast<char>(k->keyid & 0xFF);
-      record[1] = static_cast<char>(k->keyid >> 8);
-      strncpy(record + 2, k->keytext, NKEYTEXT - 1);
-      strncpy(record + 2 + NKEYTEXT, k->cmdname, NCMDNAME - 1);
-      out.append(record, NRECORD);
-    }
+    std::string out = KEYMAPBYTES();
     return WRITE_ALL(fd, out.data(), out.size());
   };
   if (REPLACE_FILE(name, write, false, nullptr) == REPLACE_FAILED) {

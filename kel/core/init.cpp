@@ -54,6 +54,13 @@ int INITAPPLICATION(HINSTANCE instance) {
 
 void GET_PREFIX() { SZPREFIX = home_directory(); }
 
+std::string SHIPPEDFILE(const std::string& name) {
+  std::string dir = module_path();
+  dir.erase(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+  std::string beside = dir + "/" + name, shared = dir + "/../share/kel/" + name;
+  return !is_file(beside) && is_file(shared) ? shared : beside;
+}
+
 int INITINSTANCE(HINSTANCE instance) {
   HINST = instance;
   GET_PREFIX();

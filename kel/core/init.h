@@ -28,6 +28,10 @@ int INITAPPLICATION(HINSTANCE instance);
 // The instance handle, SZPREFIX, the history lists and the caret blink time; 0 on failure.
 int INITINSTANCE(HINSTANCE instance);
 void GET_PREFIX();
+// A file shipped with the editor (the help file, the key maps): beside the program, or in the
+// share folder of an installed one (../share/kel). The path beside the program when neither
+// holds it.
+std::string SHIPPEDFILE(const std::string& name);
 
 // Free system resources in percent; -1 when they cannot be found out (always, here: the
 // system has no such figure).

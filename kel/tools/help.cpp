@@ -2,8 +2,6 @@
 // folder), the dialogs' topics in it, and the system's manual for the SDK help.
 #include "kel/tools/help.h"
 
-#include <sys/stat.h>
-
 #include "kel/core/init.h"
 #include "kel/screen/display_status.h"
 #include "platform/win.h"
@@ -13,18 +11,8 @@ std::string SZSDKHELPFILENAME;
 
 namespace {
 
-bool IS_FILE(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 const std::string& HELPFILE() {
-  if (SZHELPFILENAME.empty()) {
-    std::string dir = module_path();
-    dir.erase(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
-    SZHELPFILENAME = dir + "/kel.hlp";
-    if (!IS_FILE(SZHELPFILENAME) && IS_FILE(dir + "/../share/kel/kel.hlp")) SZHELPFILENAME = dir + "/../share/kel/kel.hlp";
-  }
+  if (SZHELPFILENAME.empty()) SZHELPFILENAME = SHIPPEDFILE("kel.hlp");
   return SZHELPFILENAME;
 }
 
@@ -72,7 +60,7 @@ void ALT_HELP() {
     return;
   }
   // A help file of our own, or else the name of a manual page: never a program to run.
-  if (IS_FILE(alt)) {
+  if (is_file(alt)) {
     WinHelp(HWNDFRAME, alt.c_str(), HELP_INDEX, 0);
   } else {
     MANUAL_PAGE(alt);

@@ -56,6 +56,7 @@ std::string system_path(const std::string& path);
 bool change_directory(const std::string& dir);
 bool wildcard_match(const std::string& pattern, const std::string& name);  // "*.*" is all
 bool has_extension(const std::string& path);  // looks at the last name only
+bool is_file(const std::string& path);        // a regular file, links followed
 
 // The directory search: regular files matching a wildcard pattern ("src/*.c").
 struct FINDDATA {

@@ -1,5 +1,6 @@
 // Paths: full paths by lexical normalisation, the current directory, wildcards.
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -74,4 +75,9 @@ bool has_extension(const std::string& path) {
   size_t slash = path.rfind('/');
   size_t start = slash == std::string::npos ? 0 : slash + 1;
   return path.find('.', start) != std::string::npos;
+}
+
+bool is_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install into a temporary prefix: the installed program runs, finds its help, and its
-# manual page and desktop entry are well formed.
+# cmake --install into a temporary prefix: the installed program runs, finds its help and its
+# shipped key map, and its manual page and desktop entry are well formed.
 set -u
 build=$(cd "${1:?usage: kel_install.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
@@ -18,6 +18,13 @@ if [ -f "$build/kel/kel.hlp" ]; then
   # F1 in the installed copy, away from the build tree.
   screen=$(cd "$work" && KEL_HOME="$work/home" "$kel" --headless --size 80x20 --keys '<F1>')
   echo "$screen" | grep -q "Varnel Editor Help" || fail "F1 shows no help from the installed copy: $screen"
+fi
+if [ -f "$build/kel/common.key" ]; then
+  [ -f "$work/prefix/share/kel/common.key" ] || fail "no common.key"
+  # Loaded by its bare name in the Key Assignments dialog, Ctrl+O opens a file.
+  out=$(cd "$work" && KEL_HOME="$work/home" "$kel" --headless --size 80x24 \
+        --keys '<Alt+O>k<Alt+N>common.key<Alt+L><Alt+N><Enter><Ctrl+O>' 2>&1)
+  echo "$out" | grep -q "Open File" || fail "the installed common.key gives Ctrl+O no Open: $out"
 fi
 if command -v man >/dev/null 2>&1; then
   out=$(MANWIDTH=80 man -l -P cat "$work/prefix/share/man/man1/kel.1" 2>&1) || fail "man -l failed: $out"

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "kel/commands/bind_dialog.h"
 #include "startup_fixture.h"
@@ -124,6 +126,87 @@ TEST_F(KeyDialog, MenuAcceleratorsSwitched) {
   RUNDIALOG({"Alt+E", "Alt+N", "Enter"});
   EXPECT_EQ(CONFIG.menuaccel, 1);
   EXPECT_EQ(HEDITMENU, HEDITMENU1);
+}
+
+std::string CONTENT(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The key map shipped beside the program for users of today's editors, named by its bare name
+// in the settings (found in the editor's home) and loaded from the dialog in a fresh editor.
+TEST_F(KeyDialog, TheCommonKeyMapAnswersOnItsKeys) {
+  const std::string shipped = std::string(KEL_BINARY_DIR) + "/kel/common.key";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  std::filesystem::copy_file(shipped, dir / "home" / "common.key");
+  std::string file = WRITE("a.txt", "one\nneedle\n");
+  START();
+  CONFIG.keyfile = "common.key";
+  hb->answer(IDNO);
+  SendMessage(HWNDFRAME, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(HWNDFRAME));
+  DEFAULT_BINDINGS();
+  RESTART({file});
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+S"), "save_file") << "loaded at start-up";
+  EXPECT_EQ(CONFIG.menuaccel, 1);
+
+  // And from the dialog, after the built-in bindings are back.
+  DEFAULT_BINDINGS();
+  FORGET_KEYFILE();
+  RUNDIALOG(NAMED("common.key") + std::vector<std::string>{"Alt+L", "Alt+N", "Enter"});
+  EXPECT_TRUE(BOXES().empty());
+  EXPECT_EQ(KEYTEXT(HEDITMENU, 102), "Ctrl+S") << "the menus show the loaded keys";
+
+  hb->type("x");
+  hb->keys({"Ctrl+Z"});
+  RUN();
+  EXPECT_EQ(std::string(CURBP->firstp->text, CURBP->firstp->used), "one") << "Ctrl+Z undoes";
+  hb->type("y");
+  hb->keys({"Ctrl+S"});
+  RUN();
+  EXPECT_EQ(CONTENT(file), "yone\nneedle\n") << "Ctrl+S saves";
+  // The commands moved off those keys answer on their new ones; find took Ctrl+F.
+  hb->keys({"Ctrl+F"});
+  hb->type("needle");
+  hb->keys({"Enter"});
+  RUN();
+  EXPECT_EQ(CURWP->dotp, CURBP->firstp->nextp) << "Ctrl+F finds";
+  uint8_t mode = CURBP->mode;
+  hb->keys({"Alt+Z"});
+  RUN();
+  EXPECT_NE(CURBP->mode & MODE_WRAP, mode & MODE_WRAP) << "Alt+Z toggles word wrap";
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+J"), "to_center");
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+E"), "find_files_containing");
+  // Ctrl+X, Ctrl+C and Ctrl+V: the line cut, then pasted twice.
+  CONFIG.cutline = 1;
+  uint32_t lines = CURBP->nlines;
+  hb->keys({"Ctrl+Home", "Ctrl+X", "Ctrl+V", "Ctrl+Home", "Ctrl+C", "Ctrl+V"});
+  RUN();
+  EXPECT_EQ(CURBP->nlines, lines + 1);
+  EXPECT_EQ(std::string(CURBP->firstp->text, CURBP->firstp->used), "yone");
+  EXPECT_EQ(std::string(CURBP->firstp->nextp->text, CURBP->firstp->nextp->used), "yone");
+  // Ctrl+W closes the window.
+  int views = Window::nCount;
+  hb->answer(IDNO);
+  hb->keys({"Ctrl+W"});
+  RUN();
+  EXPECT_EQ(Window::nCount, views - 1);
+}
+
+// Every key the common map takes from a command leaves that command a key.
+TEST(CommonKeyMap, NoCommandLosesItsLastKey) {
+  DEFAULT_BINDINGS();
+  std::vector<std::string> builtin;
+  for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k)
+    if (*k->cmdname) builtin.push_back(k->cmdname);
+  COMMON_BINDINGS();
+  for (const std::string& c : builtin) EXPECT_NE(MENU_STRING(c.c_str()), nullptr) << c;
+  const char* const want[][2] = {
+      {"Ctrl+S", "save_file"}, {"Ctrl+O", "open_file"}, {"Ctrl+Z", "undo"}, {"Ctrl+X", "cut"},
+      {"Ctrl+C", "copy"},      {"Ctrl+V", "paste"},     {"Ctrl+F", "find"}, {"Ctrl+Q", "exit"},
+      {"Ctrl+W", "close_window"}};
+  for (const auto& w : want) EXPECT_STREQ(KEY_FUNCTION(w[0]), w[1]) << w[0];
+  DEFAULT_BINDINGS();
 }
 
 }  // namespace

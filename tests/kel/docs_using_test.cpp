@@ -1,6 +1,6 @@
-// docs/USING.md carries the key table as the program builds it in: a change to the built-in
-// bindings that the page does not follow fails here. KEL_UPDATE_DOCS=1 writes the page's table
-// anew.
+// docs/USING.md carries the key table as the program builds it in, and the keys the shipped
+// common.key changes: a change to either map that the page does not follow fails here.
+// KEL_UPDATE_DOCS=1 writes the page's tables anew.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,27 +47,63 @@ std::string KEYTABLE() {
   return out.str();
 }
 
-TEST(UsingDoc, HoldsTheBuiltInKeyTable) {
+// The keys whose command common.key changes, in table order.
+std::string COMMONTABLE() {
+  DEFAULT_BINDINGS();
+  std::vector<std::string> builtin;
+  for (const KEYTABENTRY* k = KEYTAB; k->keyid; ++k) builtin.push_back(k->cmdname);
+  COMMON_BINDINGS();
+  std::ostringstream out;
+  out << "| key | built in | common.key |\n|---|---|---|\n";
+  for (size_t i = 0; KEYTAB[i].keyid; ++i)
+    if (builtin[i] != KEYTAB[i].cmdname)
+      out << "| `" << KEYTAB[i].keytext << "` | " << (builtin[i].empty() ? "—" : builtin[i]) << " | "
+          << (*KEYTAB[i].cmdname ? KEYTAB[i].cmdname : "—") << " |\n";
+  DEFAULT_BINDINGS();
+  return out.str();
+}
+
+struct Section {
+  const char* name;
+  std::string begin, end;
+  std::string (*table)();
+};
+
+TEST(UsingDoc, HoldsTheKeyTablesOfBothMaps) {
+  const Section sections[] = {
+      {"the built-in key table", BEGIN, END, KEYTABLE},
+      {"the common.key table",
+       "<!-- The common.key table below is generated: see tests/kel/docs_using.cpp. -->\n",
+       "<!-- End of the generated common.key table. -->\n", COMMONTABLE},
+  };
   std::string path = std::string(KEL_SOURCE_DIR) + "/docs/USING.md";
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << path;
   std::stringstream text;
   text << in.rdbuf();
   std::string page = text.str();
-  size_t b = page.find(BEGIN), e = page.find(END);
-  ASSERT_NE(b, std::string::npos) << "no start mark in " << path;
-  ASSERT_NE(e, std::string::npos) << "no end mark in " << path;
-  ASSERT_LT(b, e);
-  b += BEGIN.size();
-  std::string want = KEYTABLE();
-  if (page.compare(b, e - b, want) == 0) return;
-  if (const char* u = std::getenv("KEL_UPDATE_DOCS"); u && *u == '1') {
-    page.replace(b, e - b, want);
+  bool rewrite = false;
+  const char* u = std::getenv("KEL_UPDATE_DOCS");
+  for (const Section& sec : sections) {
+    size_t b = page.find(sec.begin), e = page.find(sec.end);
+    ASSERT_NE(b, std::string::npos) << "no start mark of " << sec.name << " in " << path;
+    ASSERT_NE(e, std::string::npos) << "no end mark of " << sec.name << " in " << path;
+    ASSERT_LT(b, e);
+    b += sec.begin.size();
+    std::string want = sec.table();
+    if (page.compare(b, e - b, want) == 0) continue;
+    if (u && *u == '1') {
+      page.replace(b, e - b, want);
+      rewrite = true;
+      continue;
+    }
+    ADD_FAILURE() << path << " differs from " << sec.name << "; "
+                  << "KEL_UPDATE_DOCS=1 build/tests/kel_tests --gtest_filter=UsingDoc.* writes it anew";
+  }
+  if (rewrite) {
     std::ofstream(path, std::ios::binary) << page;
     GTEST_SKIP() << path << " written anew";
   }
-  ADD_FAILURE() << path << " differs from the built-in key table; "
-                << "KEL_UPDATE_DOCS=1 build/tests/kel_tests --gtest_filter=UsingDoc.* writes it anew";
 }
 
 }  // namespace
