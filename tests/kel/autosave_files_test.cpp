@@ -263,7 +263,9 @@ TEST_F(AutosaveTest, NothingTypedIsLostWhenTheTerminalGoes) {
   EXPECT_EQ(VIEW(b)->bp->lineend, LINEEND_CRLF);
   for (Window* w = Window::wheadp; w; w = w->wnextp) EXPECT_EQ(w->bp->flags & BF_MODIFIED, BF_MODIFIED);
   for (Window* w = Window::wheadp; w; w = w->wnextp) {
-    if (w->bp->fname.empty()) EXPECT_EQ(TEXT(w->bp), "untitled\n");
+    if (w->bp->fname.empty()) {
+      EXPECT_EQ(TEXT(w->bp), "untitled\n");
+    }
   }
 
   // Saved, the text goes to its file and the autosave file goes.

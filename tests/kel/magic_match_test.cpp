@@ -152,9 +152,13 @@ TEST(MagicMatchCase, EveryLetterFoldsBothWays) {
           ASSERT_GT(MAKEPAT(pattern.c_str(), RE_PAT), 0);
           TestLine l(text);
           EXPECT_EQ(MATCHLINE(&l.line, 0, RE_PAT) != 0, !exact);
-          if (!exact) EXPECT_EQ(MATCHO, at);
+          if (!exact) {
+            EXPECT_EQ(MATCHO, at);
+          }
           EXPECT_EQ(REV_MATCHLINE(&l.line, static_cast<int64_t>(text.size()), RE_PAT) != 0, !exact);
-          if (!exact) EXPECT_EQ(MATCHO, at);
+          if (!exact) {
+            EXPECT_EQ(MATCHO, at);
+          }
         }
       }
     }
