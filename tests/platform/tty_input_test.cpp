@@ -160,6 +160,8 @@ TEST(TtyInput, KittyKeys) {
       {"\x1b[?1u", {}},                     // the answer to a query
       {"\x1b[1;5P\x1b[3;5~", {"Ctrl+F1", "Ctrl+Del"}},
       {"\x1b[57376u", {"F13"}},
+      {"\x1b[55555u\x1b[56320;5u", {}},  // surrogates are no character
+      {"\x1b[1114112u", {}},            // past the last code point
   });
 }
 

@@ -64,9 +64,9 @@ bool key_for_code(uint32_t code, uint8_t mods, KeyEvent& out) {
     out.vk = VK_F1 + 12 + (code - kF13);
     return true;
   }
-  if (code < 0x20 || (code >= 0x7F && code < 0xA0) || (code >= 0xE000 && code < 0xF900) ||
+  if (code < 0x20 || (code >= 0x7F && code < 0xA0) || (code >= 0xD800 && code < 0xF900) ||
       code > 0x10FFFF)
-    return false;  // controls, and kitty's other private-use codes (modifier keys, media keys)
+    return false;  // controls, surrogates (no character), kitty's other private-use codes (modifier and media keys)
   const auto c = static_cast<char32_t>(code);
   const KeyEvent base = key_for_char(c);
   out.vk = base.vk;
