@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/print/print_impl.h"
 #include "platform/wnd.h"
 
 namespace platform {
@@ -141,6 +142,7 @@ using namespace platform;
 HGDIOBJ GetStockObject(int which) { return stock(which); }
 
 HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
+  if (print::is_printer_dc(h)) return print::printer_select(h, obj);
   DC* d = dc(h);
   GdiObject* o = object(obj);
   if (!d || !o) return 0;
@@ -158,6 +160,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
 }
 
 BOOL DeleteObject(HGDIOBJ h) {
+  if (print::is_print_font(h)) return print::delete_print_font(h);
   GdiObject* o = object(h);
   if (!o || o->stock) return FALSE;
   objects()[h - kFirstObject].reset();
@@ -187,11 +190,13 @@ COLORREF SetBkColor(HDC h, COLORREF c) { return swap_field(h, &DC::bg, c); }
 unsigned SetTextAttributes(HDC h, unsigned attrs) { return swap_field(h, &DC::attrs, attrs); }
 
 BOOL TextOut(HDC h, int x, int y, const char* text, int len) {
+  if (!text) return FALSE;
+  std::string_view t(text, len < 0 ? std::char_traits<char>::length(text) : static_cast<size_t>(len));
+  if (print::is_printer_dc(h)) return print::printer_text_out(h, x, y, t);
   DC* d = dc(h);
-  if (!d || !text) return FALSE;
+  if (!d) return FALSE;
   Screen* s = surface_of(*d);
   if (!s) return FALSE;
-  std::string_view t(text, len < 0 ? std::char_traits<char>::length(text) : static_cast<size_t>(len));
   int sx = x + d->org.x, sy = y + d->org.y;
   draw_text(*s, sx, sy, t, to_rgb(d->fg), to_rgb(d->bg), static_cast<uint8_t>(d->attrs), d->clip);
   return TRUE;
@@ -209,15 +214,17 @@ int FillRect(HDC h, const RECT* r, HBRUSH brush) {
   return 1;
 }
 
-BOOL GetTextMetrics(HDC, TEXTMETRIC* tm) {
+BOOL GetTextMetrics(HDC h, TEXTMETRIC* tm) {
+  if (print::is_printer_dc(h)) return print::printer_text_metrics(h, tm);
   if (!tm) return FALSE;
   *tm = TEXTMETRIC{};
   return TRUE;
 }
 
-DWORD GetTextExtent(HDC, const char* text, int len) {
+DWORD GetTextExtent(HDC h, const char* text, int len) {
   if (!text) return 0;
   std::string_view t(text, len < 0 ? std::char_traits<char>::length(text) : static_cast<size_t>(len));
+  if (print::is_printer_dc(h)) return print::printer_text_extent(h, t);
   return static_cast<DWORD>(MAKELONG(static_cast<unsigned>(text_width(t)), 1));
 }
 

@@ -13,3 +13,4 @@
 #include "platform/mdi/mdi.h"
 #include "platform/help/help.h"
 #include "platform/dde/dde.h"
+#include "platform/print/print.h"
