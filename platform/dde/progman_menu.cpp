@@ -20,6 +20,8 @@ namespace platform::progman {
 namespace {
 
 constexpr const char kPrefix[] = "progman-";
+// What the names of its files are made of.
+constexpr const char kIdChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.";
 
 std::string lower_ascii(std::string s) {
   for (char& c : s)
@@ -241,8 +243,10 @@ std::vector<std::string> Menus::menu_items(const std::string& group) const {
   static const std::string open = "<Filename>", close = "</Filename>";
   while (std::getline(in, line)) {
     size_t b = line.find(open), e = line.find(close);
-    if (b != std::string::npos && e != std::string::npos && e > b + open.size())
-      items.push_back(line.substr(b + open.size(), e - b - open.size()));
+    if (b == std::string::npos || e == std::string::npos || e <= b + open.size()) continue;
+    std::string f = line.substr(b + open.size(), e - b - open.size());
+    // Only names of its own: a file edited by hand never makes it touch another file.
+    if (f.rfind(kPrefix, 0) == 0 && f.find_first_not_of(kIdChars) == std::string::npos) items.push_back(f);
   }
   return items;
 }

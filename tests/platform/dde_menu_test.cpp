@@ -247,6 +247,17 @@ TEST_F(MenuFiles, CommandsAndTheirRefusals) {
   EXPECT_FALSE(menus.run(C{"AddItem", {"/opt/c"}}));  // its group is gone
 }
 
+TEST_F(MenuFiles, AMenuFileEditedByHandNamesNoOtherFile) {
+  ASSERT_TRUE(menus.create_group("Tools", ""));
+  std::ofstream(t / "precious") << "keep";
+  fs::create_directories(t / "data/applications");
+  std::ofstream(menus.menu_path("Tools"))
+      << "<Menu><Include>\n<Filename>../../precious</Filename>\n<Filename>progman-x/../../../precious</Filename>\n"
+         "</Include></Menu>\n";
+  EXPECT_TRUE(menus.delete_group("Tools"));
+  EXPECT_EQ(slurp(t / "precious"), "keep");
+}
+
 TEST_F(MenuFiles, AnUnwritablePlaceFails) {
   std::ofstream(t / "blocker") << "";  // a file where a directory must go
   pm::Menus blocked{pm::Places{t / "blocker", t / "blocker"}};
