@@ -107,7 +107,7 @@ bool retrieve(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   State& s = state();
   serve_own_tasks();
   uint32_t t = now();
-  if (s.present_due && t - s.last_present >= State::kRefreshMs) present_if_due();
+  if (present_overdue(t)) present_if_due();
   if (s.release_pending && t >= s.release_due) {
     s.release_pending = false;
     s.held_vk = 0;
@@ -253,9 +253,14 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
   if (!m) return FALSE;
+  message_handled();
   for (;;) {
     take_input(0, nullptr);
-    if (retrieve(m, hwnd, first, last, true)) return m->message == WM_QUIT ? FALSE : TRUE;
+    if (retrieve(m, hwnd, first, last, true)) {
+      if (m->message == WM_QUIT) return FALSE;
+      state().holding = true;
+      return TRUE;
+    }
     std::string who = waiter_name(hwnd);
     take_input(next_deadline(hwnd, first, last), who.c_str());
   }
@@ -263,8 +268,12 @@ BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
 
 BOOL PeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!m) return FALSE;
+  message_handled();
   take_input(0, nullptr);
-  if (retrieve(m, hwnd, first, last, flags & PM_REMOVE)) return TRUE;
+  if (retrieve(m, hwnd, first, last, flags & PM_REMOVE)) {
+    if ((flags & PM_REMOVE) && m->message != WM_QUIT) state().holding = true;
+    return TRUE;
+  }
   present_if_due();  // nothing more to do for now: the screen catches up
   return FALSE;
 }

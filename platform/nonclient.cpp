@@ -27,11 +27,11 @@ constexpr Box kDouble{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
 
 void put(Screen& s, int x, int y, char32_t c, uint32_t fg, uint32_t bg) {
   if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
-  Cell& cell = s.at(x, y);
-  cell = Cell{};
+  Cell cell;
   cell.ch = c;
   cell.fg = fg;
   cell.bg = bg;
+  s.set(x, y, cell);
 }
 
 bool caption_active(const Wnd& w) { return w.nc_active || state().active == w.self; }
@@ -80,20 +80,20 @@ void draw_scroll_bar(Wnd& w, int bar, const RECT& r) {
   bool vert = bar == SB_VERT;
   int len = vert ? r.bottom - r.top : r.right - r.left;
   if (len <= 0) return;
-  auto at = [&](int i, char32_t c) {
-    if (vert) put(s, r.left, r.top + i, c, fg, bg);
-    else put(s, r.left + i, r.top, c, fg, bg);
-  };
-  for (int i = 0; i < len; ++i) at(i, U'░');
-  if (len >= 2) {
-    at(0, vert ? U'▲' : U'◄');
-    at(len - 1, vert ? U'▼' : U'►');
-  }
+  int thumb = -1;
   int track = len - 2;
   if (track >= 1 && sb.max > sb.min) {
     long off = static_cast<long>(std::clamp(sb.pos, sb.min, sb.max) - sb.min) * (track - 1) /
                (sb.max - sb.min);
-    at(1 + static_cast<int>(off), U'█');
+    thumb = 1 + static_cast<int>(off);
+  }
+  // Each cell written once, so that a bar drawn as it was marks no row as changed.
+  for (int i = 0; i < len; ++i) {
+    char32_t c = i == thumb ? U'█' : U'░';
+    if (len >= 2 && i == 0) c = vert ? U'▲' : U'◄';
+    if (len >= 2 && i == len - 1) c = vert ? U'▼' : U'►';
+    if (vert) put(s, r.left, r.top + i, c, fg, bg);
+    else put(s, r.left + i, r.top, c, fg, bg);
   }
 }
 

@@ -31,39 +31,83 @@ RECT client_size(const Wnd& w) {
   return {0, 0, c.right - c.left, c.bottom - c.top};
 }
 
-void blit(const Wnd& w, Screen& out, RECT clip) {
+// Where a visible window shows on the screen: its rectangle (or that of the picture kept while
+// it does not redraw) within the client areas of its parents.
+struct Placed {
+  const Wnd* w = nullptr;
+  HWND h = 0;
+  POINT origin;  // the screen cell of the window's (or the kept picture's) (0, 0)
+  RECT shown;
+  bool frozen = false;
+  bool same_place(const Placed& o) const {
+    return h == o.h && frozen == o.frozen && origin.x == o.origin.x && origin.y == o.origin.y &&
+           shown.left == o.shown.left && shown.top == o.shown.top && shown.right == o.shown.right &&
+           shown.bottom == o.shown.bottom;
+  }
+};
+
+// The visible windows in the order they are drawn (parents before their children, each above
+// the ones before it), and their client areas, which the terminal may scroll.
+void place(const Wnd& w, RECT clip, std::vector<Placed>& out, std::vector<ScrollArea>& areas) {
   if (!(w.style & WS_VISIBLE)) return;
-  POINT o = window_origin_on_screen(w);
   if (!w.redraw && w.has_frozen) {
     // The screen keeps what it showed when redrawing was switched off.
-    RECT r = intersect(clip, {w.frozen_x, w.frozen_y, w.frozen_x + w.frozen.width, w.frozen_y + w.frozen.height});
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.at(x, y) = w.frozen.at(x - w.frozen_x, y - w.frozen_y);
+    RECT fr{w.frozen_x, w.frozen_y, w.frozen_x + w.frozen.width, w.frozen_y + w.frozen.height};
+    out.push_back({&w, w.self, {w.frozen_x, w.frozen_y}, intersect(clip, fr), true});
     return;
   }
-  RECT wr{o.x, o.y, o.x + w.width(), o.y + w.height()};
-  RECT r = intersect(clip, wr);
-  auto blank = [](Cell& d) {
-    d.ch = U' ';
-    d.width = 1;
-    d.marks[0] = d.marks[1] = 0;
-  };
-  if (r.right > r.left)
-    for (int y = r.top; y < r.bottom; ++y) {
-      const Cell* from = &w.surface.at(r.left - o.x, y - o.y);
-      Cell* to = &out.at(r.left, y);
-      const int n = r.right - r.left;
-      std::copy(from, from + n, to);
-      // Half a wide character at the edge of the clip shows as a blank.
-      if (to[0].width == 0) blank(to[0]);
-      if (to[n - 1].width == 2) blank(to[n - 1]);
-    }
+  POINT o = window_origin_on_screen(w);
+  RECT r = intersect(clip, {o.x, o.y, o.x + w.width(), o.y + w.height()});
+  out.push_back({&w, w.self, o, r, false});
   RECT cl = client_rect_in_window(w);
   RECT cclip = intersect(r, {o.x + cl.left, o.y + cl.top, o.x + cl.right, o.y + cl.bottom});
   if (cclip.bottom - cclip.top >= 3 && cclip.right > cclip.left)
-    out.areas.push_back({cclip.left, cclip.top, cclip.right, cclip.bottom});
+    areas.push_back({cclip.left, cclip.top, cclip.right, cclip.bottom});
   for (HWND c : w.children)
-    if (Wnd* cw = wnd(c)) blit(*cw, out, cclip);
+    if (Wnd* cw = wnd(c)) place(*cw, cclip, out, areas);
+}
+
+void blank(Cell& d) {
+  d.ch = U' ';
+  d.width = 1;
+  d.marks[0] = d.marks[1] = 0;
+}
+
+// Row y of the screen, from the desktop's colour and every window over it.
+void compose_row(Screen& out, int y, const std::vector<Placed>& placed, uint32_t bg) {
+  Cell* row = &out.at(0, y);
+  std::fill(row, row + out.width, Cell{U' ', {0, 0}, 1, 0, 0, bg});
+  for (const Placed& p : placed) {
+    const RECT& r = p.shown;
+    if (y < r.top || y >= r.bottom || r.right <= r.left) continue;
+    const Screen& from = p.frozen ? p.w->frozen : p.w->surface;
+    const Cell* src = &from.at(r.left - p.origin.x, y - p.origin.y);
+    Cell* to = row + r.left;
+    const int n = r.right - r.left;
+    std::copy(src, src + n, to);
+    if (p.frozen) continue;
+    // Half a wide character at the edge of the clip shows as a blank.
+    if (to[0].width == 0) blank(to[0]);
+    if (to[n - 1].width == 2) blank(to[n - 1]);
+  }
+  // A window laid over half of a wide character of one below: the other half is a blank.
+  for (int x = 0; x < out.width; ++x) {
+    Cell& c = row[x];
+    bool lone_head = c.width == 2 && (x + 1 >= out.width || row[x + 1].width != 0);
+    bool lone_tail = c.width == 0 && (x == 0 || row[x - 1].width != 2);
+    if (lone_head || lone_tail) blank(c);
+  }
+}
+
+// What the last composition of the window system's screen was made of.
+struct Composed {
+  std::vector<Placed> placed;
+  uint32_t bg = 0;
+  bool valid = false;
+};
+Composed& composed() {
+  static Composed c;
+  return c;
 }
 
 bool find_paint_in(const Wnd& w, HWND& out) {
@@ -110,25 +154,56 @@ void invalidate_client(Wnd& w, const RECT* r) {
 void compose(Screen& out) {
   Wnd& d = desktop();
   if (out.width != d.width() || out.height != d.height()) out.resize(d.width(), d.height());
-  uint32_t bg = to_rgb(GetSysColor(COLOR_BACKGROUND));
-  for (Cell& c : out.cells) c = Cell{U' ', {0, 0}, 1, 0, 0, bg};
+  const uint32_t bg = to_rgb(GetSysColor(COLOR_BACKGROUND));
+  std::vector<Placed> placed;
   out.areas.clear();
   RECT all{0, 0, out.width, out.height};
   for (HWND h : d.children)
-    if (Wnd* w = wnd(h)) blit(*w, out, all);
-  // A window laid over half of a wide character of one below: the other half is a blank.
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      Cell& c = out.at(x, y);
-      bool lone_head = c.width == 2 && (x + 1 >= out.width || out.at(x + 1, y).width != 0);
-      bool lone_tail = c.width == 0 && (x == 0 || out.at(x - 1, y).width != 2);
-      if (lone_head || lone_tail) {
-        c.ch = U' ';
-        c.width = 1;
-        c.marks[0] = c.marks[1] = 0;
-      }
-    }
+    if (Wnd* w = wnd(h)) place(*w, all, placed, out.areas);
+  for (int y = 0; y < out.height; ++y) compose_row(out, y, placed, bg);
 }
+
+namespace {
+
+// The window system's own screen, composed again only where something changed: the rows its
+// windows wrote into since the last time, or all of it when a window moved, appeared, went or
+// changed places in the z-order. The screen's marks then tell the backend which rows to look at.
+void compose_changes(Screen& out) {
+  Wnd& d = desktop();
+  Composed& last = composed();
+  const uint32_t bg = to_rgb(GetSysColor(COLOR_BACKGROUND));
+  std::vector<Placed> placed;
+  std::vector<ScrollArea> areas;
+  RECT all{0, 0, d.width(), d.height()};
+  for (HWND h : d.children)
+    if (Wnd* w = wnd(h)) place(*w, all, placed, areas);
+  bool whole = !last.valid || bg != last.bg || out.width != d.width() || out.height != d.height() ||
+               placed.size() != last.placed.size();
+  for (size_t i = 0; !whole && i < placed.size(); ++i) whole = !placed[i].same_place(last.placed[i]);
+  if (whole) {
+    if (out.width != d.width() || out.height != d.height()) out.resize(d.width(), d.height());
+    last.valid = false;  // until the screen is whole again
+    std::fill(out.touched.begin(), out.touched.end(), uint8_t{1});
+  } else {
+    out.untouch();
+    for (const Placed& p : placed) {
+      if (p.frozen) continue;
+      const Screen& from = p.w->surface;
+      for (int y = p.shown.top; y < p.shown.bottom; ++y)
+        if (from.row_touched(y - p.origin.y)) out.touched[static_cast<size_t>(y)] = 1;
+    }
+  }
+  out.areas = std::move(areas);
+  for (int y = 0; y < out.height; ++y)
+    if (out.touched[static_cast<size_t>(y)]) compose_row(out, y, placed, bg);
+  for (auto& w : state().windows)
+    if (w) w->surface.untouch();
+  last.placed = std::move(placed);
+  last.bg = bg;
+  last.valid = true;
+}
+
+}  // namespace
 
 HWND window_at(POINT p, bool enabled_only) {
   Wnd& d = desktop();
@@ -184,7 +259,7 @@ void present_now() {
   s.last_present = now();
   nc_paint_pending(desktop().self);
   try {
-    compose(s.screen);
+    compose_changes(s.screen);
   } catch (const std::bad_alloc&) {
     // No memory for a screen of the new size: the terminal keeps showing the old one.
     s.in_flush = false;
@@ -205,14 +280,50 @@ void present_now() {
 
 }  // namespace
 
-void flush() {
+namespace {
+
+void put_off() {
+  State& s = state();
+  if (!s.present_due) s.due_since = now();
+  s.present_due = true;
+}
+
+void flush_unless_input() {
   State& s = state();
   if (s.in_flush || !has_backend()) return;
   if (s.presented && now() - s.last_present < State::kRefreshMs && input_waiting()) {
-    s.present_due = true;
+    put_off();
     return;
   }
   present_now();
+}
+
+}  // namespace
+
+void flush() {
+  State& s = state();
+  if (s.holding && !s.in_flush && has_backend()) {
+    put_off();
+    return;
+  }
+  flush_unless_input();
+}
+
+void message_handled() {
+  State& s = state();
+  s.holding = false;
+  HWND paint = 0;
+  // A paint still to come (the strip a scroll uncovered) belongs to the same screen; the queue
+  // gives it as soon as it is empty, and a refresh's time or a wait shows the screen anyway.
+  if (s.present_due && !find_paint(paint)) flush_unless_input();
+}
+
+bool present_overdue(uint32_t t) {
+  State& s = state();
+  if (!s.present_due || t - s.last_present < State::kRefreshMs) return false;
+  // A paint still to come (the queue gives it when empty) is waited for, up to a refresh.
+  HWND paint = 0;
+  return t - s.due_since >= State::kRefreshMs || !find_paint(paint);
 }
 
 void present_if_due() {
@@ -287,7 +398,8 @@ void EndPaint(HWND h, const PAINTSTRUCT* ps) {
 BOOL UpdateWindow(HWND h) {
   if (!wnd(h)) return FALSE;
   paint_tree_now(h);
-  flush();
+  // Asked for now (a status shown during a long run), not when the message is done.
+  flush_unless_input();
   return TRUE;
 }
 
@@ -300,18 +412,25 @@ void ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) 
   RECT dst = intersect(area, cl);
   RECT c = client_rect_in_window(*w);
   Screen& s = w->surface;
-  Screen copy = s;
   RECT uncovered{};
-  for (int y = dst.top; y < dst.bottom; ++y)
-    for (int x = dst.left; x < dst.right; ++x) {
-      int sx = x - dx, sy = y - dy;
-      bool from_inside = sx >= area.left && sx < area.right && sy >= area.top && sy < area.bottom;
-      if (from_inside) {
-        s.at(x + c.left, y + c.top) = copy.at(sx + c.left, sy + c.top);
-      } else {
-        uncovered = unite(uncovered, {x, y, x + 1, y + 1});
-      }
+  // Rows are taken in the order that reads each source row before it is written over.
+  static std::vector<Cell> row;
+  auto move_row = [&](int y) {
+    const int sy = y - dy;
+    int a = std::max(dst.left, area.left + dx), b = std::min(dst.right, area.right + dx);
+    if (sy < area.top || sy >= area.bottom || a >= b) a = b = dst.right;
+    if (a < b) {
+      const Cell* from = &s.peek(a - dx + c.left, sy + c.top);
+      row.assign(from, from + (b - a));
+      std::copy(row.begin(), row.end(), &s.at(a + c.left, y + c.top));
     }
+    if (a > dst.left) uncovered = unite(uncovered, {dst.left, y, std::min(a, dst.right), y + 1});
+    if (b < dst.right) uncovered = unite(uncovered, {std::max(b, dst.left), y, dst.right, y + 1});
+  };
+  if (dy > 0)
+    for (int y = dst.bottom - 1; y >= dst.top; --y) move_row(y);
+  else
+    for (int y = dst.top; y < dst.bottom; ++y) move_row(y);
   // What waited to be painted moves with the cells.
   if (w->has_update) {
     RECT u = w->update;

@@ -79,6 +79,18 @@ std::string tail_fitting(std::string_view t, int cells) {
   return "…" + std::string(from < chars.size() ? t.substr(chars[from].at) : std::string_view{});
 }
 
+namespace {
+
+// The other half of a wide character that is overwritten shows as a blank.
+void blank_half(Screen& s, int x, int y) {
+  Cell c = s.peek(x, y);
+  c.ch = U' ';
+  c.width = 1;
+  s.set(x, y, c);
+}
+
+}  // namespace
+
 int draw_text(Screen& s, int x, int y, std::string_view t, uint32_t fg, uint32_t bg,
               uint8_t attrs, const RECT& clip) {
   int x0 = x;
@@ -98,11 +110,11 @@ int draw_text(Screen& s, int x, int y, std::string_view t, uint32_t fg, uint32_t
     for (int k = 0; k < g.width; ++k) {
       int cx = x + k;
       if (!in(clip, cx, y) || cx < 0 || cx >= s.width || y < 0 || y >= s.height) continue;
-      Cell& cell = s.at(cx, y);
+      const Cell& old = s.peek(cx, y);
       // A cell that held half of a wide character leaves its other half blank.
-      if (cell.width == 2 && cx + 1 < s.width && !(g.width == 2 && k == 0)) s.at(cx + 1, y).ch = U' ', s.at(cx + 1, y).width = 1;
-      if (cell.width == 0 && cx > 0 && !(g.width == 2 && k == 1)) s.at(cx - 1, y).ch = U' ', s.at(cx - 1, y).width = 1;
-      cell = Cell{};
+      if (old.width == 2 && cx + 1 < s.width && !(g.width == 2 && k == 0)) blank_half(s, cx + 1, y);
+      if (old.width == 0 && cx > 0 && !(g.width == 2 && k == 1)) blank_half(s, cx - 1, y);
+      Cell cell;
       cell.fg = fg;
       cell.bg = bg;
       cell.attrs = attrs;
@@ -123,6 +135,8 @@ int draw_text(Screen& s, int x, int y, std::string_view t, uint32_t fg, uint32_t
         cell.ch = g.ch;
         cell.width = 1;
       }
+      // Cells written as they were leave their row unmarked: nothing to compose again.
+      s.set(cx, y, cell);
     }
     last_x = x;
     x += g.width;
@@ -135,12 +149,13 @@ void fill_cells(Screen& s, const RECT& r, uint32_t fg, uint32_t bg, const RECT& 
   int rr = std::min({r.right, clip.right, s.width}), b = std::min({r.bottom, clip.bottom, s.height});
   for (int y = t; y < b; ++y)
     for (int x = l; x < rr; ++x) {
-      Cell& c = s.at(x, y);
-      if (c.width == 2 && x + 1 >= rr && x + 1 < s.width) s.at(x + 1, y) = Cell{U' ', {0, 0}, 1, 0, c.fg, c.bg};
-      if (c.width == 0 && x == l && x > 0) s.at(x - 1, y).ch = U' ', s.at(x - 1, y).width = 1;
-      c = Cell{};
-      c.fg = fg;
-      c.bg = bg;
+      const Cell& c = s.peek(x, y);
+      if (c.width == 2 && x + 1 >= rr && x + 1 < s.width) s.set(x + 1, y, Cell{U' ', {0, 0}, 1, 0, c.fg, c.bg});
+      if (c.width == 0 && x == l && x > 0) blank_half(s, x - 1, y);
+      Cell n;
+      n.fg = fg;
+      n.bg = bg;
+      s.set(x, y, n);
     }
 }
 

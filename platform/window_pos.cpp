@@ -185,6 +185,8 @@ BOOL ShowWindow(HWND h, int cmd) {
         state().active = 0;
         if (Wnd* o = wnd(w->owner); o && (o->style & WS_VISIBLE)) SetActiveWindow(o->self);
       }
+      // What lay under it shows again, though nothing under it needs painting.
+      if (has_backend()) flush();
       break;
     case SW_SHOWMAXIMIZED:
       if (w->parent && p && !(w->style & WS_MAXIMIZE)) {

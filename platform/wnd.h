@@ -140,6 +140,10 @@ struct State {
   // notes that one is due, and it is shown when the refresh has passed or the input runs dry.
   static constexpr uint32_t kRefreshMs = 16;  // about 60 screens a second
   bool present_due = false;
+  uint32_t due_since = 0;  // when the screen put off became due
+  // A message the program took is being handled: what it paints is shown once, when it asks
+  // for the next message (or waits), not at every flush on the way.
+  bool holding = false;
   bool presented = false;
   uint32_t last_present = 0;
   bool session_ending = false;
@@ -170,6 +174,8 @@ uint32_t now();
 // Painting.
 void flush();  // compose every window and show the result (or note it due, see State)
 void present_if_due();  // shows a flush that was put off, if any
+void message_handled();  // the program asks for its next message: a flush held back is due now
+bool present_overdue(uint32_t t);  // a screen put off has waited a refresh: it is shown now
 bool input_waiting();   // input has come that is not handled yet
 void compose(Screen& out);
 void paint_nonclient(Wnd& w);

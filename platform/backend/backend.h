@@ -1,6 +1,7 @@
 // What a backend does for the window system: show a grid of cells and the cursor, deliver
 // input, tell the time. The window system composes; the backend only shows and listens.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,15 +38,38 @@ struct Screen {
   int width = 0, height = 0;
   std::vector<Cell> cells;  // row-major
   std::vector<ScrollArea> areas;  // in the order the windows were drawn, the topmost last
+  // The rows that may differ from what they held when the marks were last cleared: a write
+  // through at() marks its row, set() only when the cell changes, resize every row. The window
+  // system composes only marked rows of its windows, and hands the screen's marks to the
+  // backend, which need not look at the other rows.
+  std::vector<uint8_t> touched;
   // When the cells cannot be had (std::bad_alloc), the screen stays as it was.
   void resize(int w, int h) {
     std::vector<Cell> fresh(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
+    std::vector<uint8_t> marks(static_cast<size_t>(h), 1);
     cells.swap(fresh);
+    touched.swap(marks);
     width = w;
     height = h;
   }
-  Cell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
+  Cell& at(int x, int y) {
+    if (static_cast<size_t>(y) < touched.size()) touched[static_cast<size_t>(y)] = 1;
+    return cells[static_cast<size_t>(y) * width + x];
+  }
   const Cell& at(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
+  // Reading without marking, for a writer that compares before it writes.
+  const Cell& peek(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
+  void set(int x, int y, const Cell& c) {
+    Cell& d = cells[static_cast<size_t>(y) * width + x];
+    if (d == c) return;
+    d = c;
+    if (static_cast<size_t>(y) < touched.size()) touched[static_cast<size_t>(y)] = 1;
+  }
+  // Rows without marks (a screen made by hand) count as touched.
+  bool row_touched(int y) const {
+    return static_cast<size_t>(y) >= touched.size() || touched[static_cast<size_t>(y)] != 0;
+  }
+  void untouch() { std::fill(touched.begin(), touched.end(), uint8_t{0}); }
 };
 
 enum class CursorShape : uint8_t { Block, Underline, Bar };

@@ -80,6 +80,56 @@ TEST_F(Burst, AKeyWithNothingBehindItIsShownAtOnce) {
   EXPECT_EQ(seen[0], "ab");
 }
 
+// A key handled as an editor handles one: the caret hidden, the content moved, rows drawn in
+// several goes, the caret moved and shown again. Each flush on the way only notes the screen due.
+LRESULT EditorProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CHAR) {
+    HideCaret(h);
+    ScrollWindow(h, 0, 1, nullptr, nullptr);
+    for (int y = 0; y < 2; ++y) {
+      HDC dc = GetDC(h);
+      const char c = static_cast<char>(wp);
+      TextOut(dc, g_chars % 30, y, &c, 1);
+      ReleaseDC(h, dc);
+    }
+    SetCaretPos(++g_chars % 30, 0);
+    if (wp == '!') {
+      // A status shown in the middle of a long command is shown at once.
+      HDC dc = GetDC(h);
+      TextOut(dc, 0, 2, "busy", 4);
+      ReleaseDC(h, dc);
+      UpdateWindow(h);
+      EXPECT_EQ(static_cast<platform::HeadlessBackend&>(platform::backend()).row_text(6).substr(0, 4), "busy");
+    }
+    ShowCaret(h);
+    return 0;
+  }
+  return coretest::LogProc(h, m, wp, lp);
+}
+
+TEST_F(Burst, AKeyIsShownOnceWhateverItsHandlingFlushes) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = EditorProc;
+  wc.lpszClassName = "Editor";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND ed = CreateWindow("Editor", "E", WS_POPUP | WS_VISIBLE, 0, 4, 30, 4, 0, 0, 0, nullptr);
+  SetFocus(ed);
+  CreateCaret(ed, 0, 1, 1);
+  ShowCaret(ed);
+  run();
+  const int start = hb->presents;
+  for (const char* k : {"a", "b", "!", "c"}) {
+    hb->type(k);
+    hb->wait(100);  // each key alone: nothing behind it
+  }
+  run();
+  EXPECT_EQ(hb->presents - start, 5) << "one screen a key, and one for the status shown at once";
+  EXPECT_EQ(hb->row_text(4).substr(0, 4), "ab!c") << "the last screen shows the last key";
+  EXPECT_TRUE(hb->cursor().visible);
+  EXPECT_EQ(hb->cursor().x, 4);
+  EXPECT_EQ(hb->cursor().y, 4);
+}
+
 TEST_F(Burst, ASignalToEndGoesBeforeTheInputStillWaiting) {
   hb->type(std::string(500, 'q'));
   hb->signal_ending();

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "tests/platform/tty_describe.h"
 #include "tests/platform/tty_emulator.h"
+#include "tests/platform/tty_expect.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using platform::Screen;
 using platform::tty::ColorMode;
 using platform::tty::OutputWriter;
 using tty_test::Emulator;
+using tty_test::expect_shows;
 
 // Writes UTF-8 text from (x, y) as the window system would: wide characters take two cells,
 // combining marks join the cell before.
@@ -57,38 +59,6 @@ void put(Screen& s, int x, int y, std::string_view text, uint32_t fg = 0x000000,
 
 void fill(Screen& s, uint32_t bg) {
   for (Cell& c : s.cells) c = Cell{U' ', {0, 0}, 1, 0, 0x000000, bg};
-}
-
-// What the emulator shows at each cell must be what the frame holds.
-void expect_shows(const Emulator& emu, const Screen& s, ColorMode mode, const std::string& when) {
-  using platform::tty::terminal_color;
-  for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x) {
-      const Cell& want = s.at(x, y);
-      const tty_test::ShownCell got = emu.cell(x, y);
-      const std::string where = when + " at " + std::to_string(x) + "," + std::to_string(y);
-      if (want.width == 0) {
-        EXPECT_EQ(got.width, 0) << where;
-        continue;
-      }
-      std::string text;
-      platform::tty::append_utf8(text, want.ch);
-      for (char32_t m : want.marks)
-        if (m) platform::tty::append_utf8(text, m);
-      if (text == " ") {
-        // A blank shows only its background (and underline or reverse, if it has them).
-        EXPECT_TRUE(got.text.empty() || got.text == " ") << where << ": " << got.text;
-      } else {
-        ASSERT_EQ(got.text, text) << where;
-        EXPECT_EQ(got.fg, terminal_color(want.fg, mode)) << where;
-        EXPECT_EQ(got.fg_indexed, mode != ColorMode::Direct) << where;
-        EXPECT_EQ(got.bold, (want.attrs & ATTR_BOLD) != 0) << where;
-      }
-      EXPECT_EQ(got.width, want.width) << where;
-      EXPECT_EQ(got.bg, terminal_color(want.bg, mode)) << where;
-      EXPECT_EQ(got.underline, (want.attrs & ATTR_UNDERLINE) != 0) << where;
-      EXPECT_EQ(got.reverse, (want.attrs & ATTR_REVERSE) != 0) << where;
-    }
 }
 
 Screen sample_screen(int w, int h) {

@@ -381,8 +381,8 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
     std::fill(shown_.cells.begin(), shown_.cells.end(), unknown);
     whole_ = false;
   }
-  // Only the rows the window system changed since the last frame are looked at: the others
-  // show what the terminal shows already.
+  // Only the rows the window system marks as written since the last frame are looked at, and
+  // of those only the ones that differ from it: the others show what the terminal shows already.
   const bool fresh = whole || last_in_.width != screen.width || last_in_.height != screen.height;
   if (fresh) {
     want_.resize(screen.width, screen.height);
@@ -390,6 +390,7 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
   }
   todo_.assign(static_cast<size_t>(screen.height), 0);
   for (int y = 0; y < screen.height; ++y) {
+    if (!fresh && !screen.row_touched(y)) continue;
     const Cell* in = &screen.at(0, y);
     Cell* last = &last_in_.at(0, y);
     if (!fresh && std::equal(in, in + screen.width, last)) continue;
