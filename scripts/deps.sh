@@ -5,7 +5,7 @@ set -euo pipefail
 need=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libutf8proc-dev libvterm-dev libacl1-dev libattr1-dev tmux clang libclang-rt-dev desktop-file-utils)
 # Printing: cairo and pango for pages, libcups and a print system to test against, poppler's
 # pdftotext to read pages back, fonts for every script, locales for the measurement unit.
-need+=(libcairo2-dev libpango1.0-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core fonts-droid-fallback fonts-symbola locales)
+need+=(libcairo2-dev libpango1.0-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core fonts-wqy-microhei fonts-symbola locales)
 need+=("$@")
 missing=()
 for p in "${need[@]}"; do

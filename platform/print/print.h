@@ -135,7 +135,8 @@ BOOL DeleteDC(HDC dc);
 // goes to a new file beside it until ENDDOC puts it in place.
 // NEWFRAME ends the page and starts the next; the context loses its selected font (it is back
 // to the device's default). ENDDOC ends the document: the file is written, the job submitted.
-// ABORTDOC (or a cancel through the abort procedure) abandons it: no file is left, no job.
+// ABORTDOC (or a cancel through the abort procedure) abandons it: no file is left, and no job
+// (a CUPS job is made only at ENDDOC, from the whole document).
 // SETABORTPROC: in points to the ABORTPROC itself (or use SetAbortProc). The driver calls it at
 // each NEWFRAME and at ENDDOC with code 0; when it gives FALSE the document is abandoned and
 // that escape and every later one give SP_APPABORT.

@@ -40,12 +40,13 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     hb = &platform::use_headless(80, 25);
     platform::print::set_profile_path(dir / "win.ini");
-    platform::print::forget_destinations();
+    platform::print::reset_print_system();
   }
   void TearDown() override { platform::print::set_profile_path(""); }
 
   TempDir dir;
   ScopedCwd cwd{dir.path()};
+  ScopedEnv no_cups{"CUPS_SERVER", (dir / "no-print-system.sock").c_str()};  // none unless a test starts one
   platform::HeadlessBackend* hb = nullptr;
 };
 
