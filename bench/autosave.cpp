@@ -2,35 +2,21 @@
 // autosave flushes, so that it survives what it is for), in the same run; then what autosaves
 // killed at moments spread over their run leave behind.
 // Usage: bench_autosave [FILE]   (default: bench/make_bench_file.sh's /tmp/kel-bench.txt)
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "bench/file_bench.h"
 #include "bench/timing.h"
-#include "kel/core/buffer.h"
 #include "kel/core/init.h"
 #include "kel/files/autosave.h"
-#include "kel/files/file_read.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bench::BEST_OF;
-
-int SHELL(const std::string& command) { return std::system(command.c_str()); }
-
-std::string CONTENT(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using bench::CONTENT;
+using bench::SHELL;
 
 // The text after the header line.
 std::string BODY(const std::string& p) {
@@ -42,25 +28,16 @@ std::string BODY(const std::string& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source = argc > 1 ? argv[1] : "/tmp/kel-bench.txt";
-  std::string maker = (fs::path(__FILE__).parent_path() / "make_bench_file.sh").string();
-  if (argc <= 1 && SHELL("bash '" + maker + "' " + source + " > /dev/null") != 0) return 1;
-  struct stat st{};
-  if (stat(source.c_str(), &st) != 0) {
-    std::fprintf(stderr, "no file %s\n", source.c_str());
-    return 1;
-  }
-  double mb = static_cast<double>(st.st_size) / (1 << 20);
-  fs::path dir = fs::temp_directory_path() / ("kel_bench_autosave_" + std::to_string(getpid()));
+  bench::BENCHFILE bf;
+  if (!bench::BENCH_FILE(argc, argv, &bf)) return 1;
+  const std::string& source = bf.path;
+  double mb = bf.mb;
+  fs::path dir = bench::WORK_DIR("kel_bench_autosave");
   fs::create_directories(dir / "home");
   SZPREFIX = (dir / "home").string() + "/";
 
-  BUFFER* b = BFIND();
-  if (!READFILE(b, source.c_str())) {
-    std::fprintf(stderr, "READFILE failed\n");
-    return 1;
-  }
-  b->fname = source;
+  BUFFER* b = bench::READ_BUFFER(source);
+  if (!b) return 1;
   b->flags |= BF_MODIFIED;
   AUTOSAVE(b);  // named, and the home's blocks warm
   double autosaved = BEST_OF(3, [&] { AUTOSAVE(b); });
@@ -84,26 +61,21 @@ int main(int argc, char** argv) {
   texts[1][0] = 'B';
   std::string name = b->asname;
   int trials = 20, whole = 0, leftovers = 0;
-  for (int t = 0; t < trials; ++t) {
-    fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      for (int i = 1;; ++i) {
+  bench::KILL_TRIALS(
+      trials, autosaved,
+      [&](int i) {
         b->firstp->text[0] = "AB"[i % 2];
         AUTOSAVE(b);
-      }
-    }
-    usleep(static_cast<useconds_t>(autosaved * 1e6 * (0.5 + 2.0 * t / trials)));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    std::string now = BODY(name);
-    if (now == texts[0] || now == texts[1]) ++whole;
-    for (const auto& e : fs::directory_iterator(dir / "home")) {
-      if (e.path().string() == name) continue;
-      ++leftovers;
-      fs::remove(e.path());
-    }
-  }
+      },
+      [&](int) {
+        std::string now = BODY(name);
+        if (now == texts[0] || now == texts[1]) ++whole;
+        for (const auto& e : fs::directory_iterator(dir / "home")) {
+          if (e.path().string() == name) continue;
+          ++leftovers;
+          fs::remove(e.path());
+        }
+      });
   std::printf("killed autosaves: %d of %d left the autosave file whole (old or new text); %d other files left\n",
               whole, trials, leftovers);
   BDISCARD(b);

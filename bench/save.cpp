@@ -1,20 +1,12 @@
 // Saving the 100 MB benchmark file against cp of it (and cp followed by a flush to disk, as a
 // save does), in the same run; then what saves killed at random moments leave behind.
 // Usage: bench_save [FILE]   (default: bench/make_bench_file.sh's /tmp/kel-bench.txt)
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "kel/core/buffer.h"
-#include "kel/files/file_read.h"
+#include "bench/file_bench.h"
 #include "bench/timing.h"
 #include "kel/files/file_save.h"
 
@@ -22,37 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::BEST_OF;
-
-int SHELL(const std::string& command) { return std::system(command.c_str()); }
-
-std::string CONTENT(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using bench::CONTENT;
+using bench::SHELL;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source = argc > 1 ? argv[1] : "/tmp/kel-bench.txt";
-  std::string maker = (fs::path(__FILE__).parent_path() / "make_bench_file.sh").string();
-  if (argc <= 1 && SHELL("bash '" + maker + "' " + source + " > /dev/null") != 0) return 1;
-  struct stat st{};
-  if (stat(source.c_str(), &st) != 0) {
-    std::fprintf(stderr, "no file %s\n", source.c_str());
-    return 1;
-  }
-  double mb = static_cast<double>(st.st_size) / (1 << 20);
-  fs::path dir = fs::temp_directory_path() / ("kel_bench_save_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  bench::BENCHFILE bf;
+  if (!bench::BENCH_FILE(argc, argv, &bf)) return 1;
+  const std::string& source = bf.path;
+  double mb = bf.mb;
+  fs::path dir = bench::WORK_DIR("kel_bench_save");
   std::string target = (dir / "f.txt").string();
   fs::copy_file(source, target);
 
-  BUFFER* b = BFIND();
-  if (!READFILE(b, target.c_str())) {
-    std::fprintf(stderr, "READFILE failed\n");
-    return 1;
-  }
-  b->fname = target;
+  BUFFER* b = bench::READ_BUFFER(target);
+  if (!b) return 1;
   auto save = [&](uint16_t backup) {
     CONFIG.backup = backup;
     b->flags |= BF_MODIFIED;
@@ -87,29 +64,24 @@ int main(int argc, char** argv) {
   texts[1][0] = 'B';
   int trials = 20, whole = 0, leftovers = 0;
   uint64_t leftover_bytes = 0;
-  for (int t = 0; t < trials; ++t) {
-    fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      for (int i = 1;; ++i) {
+  bench::KILL_TRIALS(
+      trials, saved,
+      [&](int i) {
         b->firstp->text[0] = "AB"[i % 2];
         b->flags |= BF_MODIFIED;
         if (!SAVEBUFFER(b)) _exit(1);
-      }
-    }
-    usleep(static_cast<useconds_t>(saved * 1e6 * (0.5 + 2.0 * t / trials)));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    std::string now = CONTENT(target);
-    if (now == texts[0] || now == texts[1]) ++whole;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      std::string n = e.path().filename().string();
-      if (n == "f.txt" || n == "f.bak" || n == "copy.txt") continue;
-      ++leftovers;
-      leftover_bytes += fs::file_size(e.path());
-      fs::remove(e.path());
-    }
-  }
+      },
+      [&](int) {
+        std::string now = CONTENT(target);
+        if (now == texts[0] || now == texts[1]) ++whole;
+        for (const auto& e : fs::directory_iterator(dir)) {
+          std::string n = e.path().filename().string();
+          if (n == "f.txt" || n == "f.bak" || n == "copy.txt") continue;
+          ++leftovers;
+          leftover_bytes += fs::file_size(e.path());
+          fs::remove(e.path());
+        }
+      });
   std::printf("killed saves: %d of %d left the file whole (old or new text); %d temporary files left "
               "(%llu bytes)\n",
               whole, trials, leftovers, static_cast<unsigned long long>(leftover_bytes));

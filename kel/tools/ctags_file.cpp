@@ -1,6 +1,5 @@
 // Reading tag files: the name's line (by bisection where the file says it is sorted), the
 // file and definition a line names in either format, and where the tag file and the sources are.
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -150,11 +149,6 @@ bool PARSE_OWN(std::string_view rest, TAGENTRY* out) {
   return true;
 }
 
-bool IS_FILE(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 int FIND_TAG_LINE(std::string_view tags, std::string_view name, int exact, std::string* rest) {
@@ -182,11 +176,10 @@ std::string LOCATE_TAG_FILE(const std::string& name) {
   namespace fs = std::filesystem;
   if (name.empty()) return "";
   fs::path p(name);
-  if (p.is_absolute()) return IS_FILE(name) ? name : "";
-  std::error_code ec;
-  for (fs::path dir = fs::current_path(ec); !ec && !dir.empty(); dir = dir.parent_path()) {
+  if (p.is_absolute()) return is_file(name) ? name : "";
+  for (fs::path dir = current_directory(); !dir.empty(); dir = dir.parent_path()) {
     fs::path candidate = dir / p;
-    if (IS_FILE(candidate.string())) return candidate.string();
+    if (is_file(candidate.string())) return candidate.string();
     if (dir == dir.root_path()) break;
   }
   return "";
@@ -195,9 +188,9 @@ std::string LOCATE_TAG_FILE(const std::string& name) {
 std::string TAG_SOURCE_PATH(const std::string& file, const std::string& tagfile) {
   namespace fs = std::filesystem;
   fs::path p(file);
-  if (p.is_absolute() || IS_FILE(file)) return file;
+  if (p.is_absolute() || is_file(file)) return file;
   fs::path beside = fs::path(tagfile).parent_path() / p;
-  return IS_FILE(beside.string()) ? beside.lexically_normal().string() : file;
+  return is_file(beside.string()) ? beside.lexically_normal().string() : file;
 }
 
 int TAG_LINE_MATCHES(const TAGENTRY& e, const char* text, size_t n) {

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool IS_DIR(const std::string& p, bool follow) {
-  struct stat st;
-  return (follow ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string JOIN(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
@@ -35,11 +30,6 @@ struct ENTRY {
   bool operator<(const ENTRY& o) const { return name < o.name; }
 };
 
-bool IS_FILE(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The entries of a directory, sorted, so that every search lists in the same order.
 std::vector<ENTRY> ENTRIES(const std::string& dir) {
   std::vector<ENTRY> out;
@@ -47,8 +37,8 @@ std::vector<ENTRY> ENTRIES(const std::string& dir) {
     while (dirent* e = ::readdir(d)) {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       ENTRY en{e->d_name, e->d_type == DT_DIR, e->d_type == DT_REG};
-      if (e->d_type == DT_UNKNOWN) en.dir = IS_DIR(JOIN(dir, en.name), false);
-      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) en.file = IS_FILE(JOIN(dir, en.name));
+      if (e->d_type == DT_UNKNOWN) en.dir = is_directory(JOIN(dir, en.name), false);
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) en.file = is_file(JOIN(dir, en.name));
       out.push_back(std::move(en));
     }
     ::closedir(d);
@@ -100,7 +90,7 @@ std::vector<std::string> GREP_FILES(const std::string& specs) {
       dir.resize(dir.size() - 3);
     }
     std::string full = full_path(dir.empty() ? "." : dir);
-    if (name.empty() || !IS_DIR(full, true)) continue;
+    if (name.empty() || !is_directory(full)) continue;
     WALK(full, name, deep, out, seen);
   }
   return out;

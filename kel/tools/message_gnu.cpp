@@ -1,7 +1,6 @@
 // The gnu family: "file:line: text" and "file:line:column: text", as gcc, clang, make, grep -n
 // and most other tools write them. Stepping passes over the lines that are not messages, and
 // make's "Entering directory" lines say where relative names are found.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -92,18 +91,13 @@ std::string RESOLVE(const std::string& file, const std::string& dir) {
   return file[0] == '/' ? file : dir + "/" + file;
 }
 
-bool IS_FILE(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void STEP(int direction) {
   uint32_t from;
   std::string file;
   if (SZERRORFILE.empty()) {
     if (direction < 0) return ERROR_REPORT("No previous error.");
     // From the first line of the last captured output, else of the current view.
-    file = IS_FILE(SZRUNOUTPUT) ? SZRUNOUTPUT : CURWP ? CURBP->fname : "";
+    file = is_file(SZRUNOUTPUT) ? SZRUNOUTPUT : CURWP ? CURBP->fname : "";
     if (file.empty()) return ERROR_REPORT("No error file specified.");
     from = 0;
   } else {
@@ -120,7 +114,7 @@ void STEP(int direction) {
     std::string line = MESSAGE_LINE(lp);
     if (!PARSE_GNU(line, m)) continue;
     m.file = RESOLVE(m.file, dirs.OF(LINENUMBER(CURBP, lp)));
-    if (!IS_FILE(m.file)) continue;  // a line of some other kind that looks like one
+    if (!is_file(m.file)) continue;  // a line of some other kind that looks like one
     SZERRORFILE = CURBP->fname;
     DWERRORLINE = LINENUMBER(CURBP, lp);
     SZERRORMESSAGE = PLAIN(line);

@@ -2,7 +2,6 @@
 // offers the output file once the command has finished.
 #include "kel/tools/run.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,11 +35,6 @@ void STOP_POLL() {
   RUNPID = 0;
 }
 
-bool IS_FILE(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 
 void OFFER_OUTPUT() {
   const std::string out = SZRUNOUTPUT;
@@ -64,11 +58,11 @@ void OFFER_OUTPUT() {
 }  // namespace
 
 void RUN_TIMERPROC(HWND, UINT, UINT, DWORD) {
-  if (!IS_FILE(SZRUNOUTPUT)) {
+  if (!is_file(SZRUNOUTPUT)) {
     int status = 0;
     if (RUNPID > 0 && wait_program(RUNPID, &status, false) == 0) return;  // still running
     RUNPID = 0;
-    if (IS_FILE(SZRUNOUTPUT)) return RUN_TIMERPROC(0, 0, 0, 0);  // renamed just before it ended
+    if (is_file(SZRUNOUTPUT)) return RUN_TIMERPROC(0, 0, 0, 0);  // renamed just before it ended
     STOP_POLL();
     WARN(format("The command ended without writing %s.", SZRUNOUTPUT.c_str()));
     return;

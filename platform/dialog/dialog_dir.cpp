@@ -1,6 +1,5 @@
 // Directory lists: a list box filled with the files that match a file pattern and the
 // directories around them, and the selection read back as a file or a directory.
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,11 +10,6 @@ using namespace platform;
 using namespace platform::ctl;
 
 namespace {
-
-bool is_directory(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool wild(const std::string& s) { return s.find_first_of("*?[") != std::string::npos; }
 

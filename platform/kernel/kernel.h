@@ -57,6 +57,7 @@ bool change_directory(const std::string& dir);
 bool wildcard_match(const std::string& pattern, const std::string& name);  // "*.*" is all
 bool has_extension(const std::string& path);  // looks at the last name only
 bool is_file(const std::string& path);        // a regular file, links followed
+bool is_directory(const std::string& path, bool follow_links = true);
 
 // The directory search: regular files matching a wildcard pattern ("src/*.c").
 struct FINDDATA {

@@ -79,5 +79,11 @@ bool has_extension(const std::string& path) {
 
 bool is_file(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(system_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool is_directory(const std::string& path, bool follow_links) {
+  struct stat st {};
+  std::string p = system_path(path);
+  return (follow_links ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) == 0 && S_ISDIR(st.st_mode);
 }

@@ -86,4 +86,25 @@ TEST(HasExtension, LooksAtTheLastNameOnly) {
   for (const auto& c : cases) EXPECT_EQ(has_extension(c.path), c.has) << c.path;
 }
 
+TEST(FileKinds, FilesAndFoldersWithAndWithoutTheirLinks) {
+  TempDir d;
+  std::ofstream(d / "f") << "x";
+  std::filesystem::create_directory(d / "dir");
+  std::filesystem::create_symlink(d / "f", d / "to_f");
+  std::filesystem::create_directory_symlink(d / "dir", d / "to_dir");
+  std::filesystem::create_symlink(d / "gone", d / "dangling");
+  struct Case {
+    const char* name;
+    bool file, dir, dir_itself;
+  } cases[] = {
+      {"f", true, false, false},       {"dir", false, true, true},      {"to_f", true, false, false},
+      {"to_dir", false, true, false},  {"dangling", false, false, false}, {"none", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_file(d / c.name), c.file) << c.name;
+    EXPECT_EQ(is_directory(d / c.name), c.dir) << c.name;
+    EXPECT_EQ(is_directory(d / c.name, false), c.dir_itself) << c.name;
+  }
+}
+
 }  // namespace
