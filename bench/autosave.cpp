@@ -29,10 +29,10 @@ std::string BODY(const std::string& p) {
 
 int main(int argc, char** argv) {
   bench::BENCHFILE bf;
-  if (!bench::BENCH_FILE(argc, argv, &bf)) return 1;
+  if (!bench::BENCH_FILE(argc, argv, "kel_bench_autosave", &bf)) return 1;
   const std::string& source = bf.path;
+  const fs::path& dir = bf.dir;
   double mb = bf.mb;
-  fs::path dir = bench::WORK_DIR("kel_bench_autosave");
   fs::create_directories(dir / "home");
   SZPREFIX = (dir / "home").string() + "/";
 

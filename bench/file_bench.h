@@ -27,13 +27,14 @@ inline std::string CONTENT(const std::string& path) {
 }
 
 struct BENCHFILE {
-  std::string path;
-  double mb = 0;
+  std::string path;  // the file
+  double mb = 0;     // its size
+  std::filesystem::path dir;  // a new folder of the benchmark's own in the temporary folder
 };
 
-// The file named on the command line, else /tmp/kel-bench.txt made by make_bench_file.sh;
-// false, with a word, when there is none.
-inline bool BENCH_FILE(int argc, char** argv, BENCHFILE* out) {
+// The file named on the command line, else /tmp/kel-bench.txt made by make_bench_file.sh, and
+// a folder named after the benchmark; false, with a word, when there is no file.
+inline bool BENCH_FILE(int argc, char** argv, const std::string& name, BENCHFILE* out) {
   out->path = argc > 1 ? argv[1] : "/tmp/kel-bench.txt";
   std::string maker = (std::filesystem::path(__FILE__).parent_path() / "make_bench_file.sh").string();
   if (argc <= 1 && SHELL("bash '" + maker + "' " + out->path + " > /dev/null") != 0) return false;
@@ -43,14 +44,9 @@ inline bool BENCH_FILE(int argc, char** argv, BENCHFILE* out) {
     return false;
   }
   out->mb = static_cast<double>(st.st_size) / (1 << 20);
+  out->dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
+  std::filesystem::create_directories(out->dir);
   return true;
-}
-
-// A new folder of the benchmark's own in the temporary folder.
-inline std::filesystem::path WORK_DIR(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 // A buffer holding the file at path, named as that file; null, with a word, when it cannot be read.

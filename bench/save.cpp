@@ -21,10 +21,10 @@ using bench::SHELL;
 
 int main(int argc, char** argv) {
   bench::BENCHFILE bf;
-  if (!bench::BENCH_FILE(argc, argv, &bf)) return 1;
+  if (!bench::BENCH_FILE(argc, argv, "kel_bench_save", &bf)) return 1;
   const std::string& source = bf.path;
+  const fs::path& dir = bf.dir;
   double mb = bf.mb;
-  fs::path dir = bench::WORK_DIR("kel_bench_save");
   std::string target = (dir / "f.txt").string();
   fs::copy_file(source, target);
 
