@@ -50,7 +50,6 @@ int HEADLESS(const platform::HeadlessOptions& o, const std::string& program) {
   int r;
   try {
     r = WINMAIN(SETUPINSTANCE, program);
-    platform::run_until_idle();
     std::cout << hb.screen_text() << "\n";
   } catch (const platform::InputEnded& e) {
     std::cout << hb.screen_text() << "\n";

@@ -8,11 +8,7 @@
 
 #include "setup/resources/setupres.h"
 #include "setup/setupinf.h"
-#if __has_include("setup/setuppm.h")
 #include "setup/setuppm.h"
-#else
-#include "setup/setuppm_standin.h"
-#endif
 
 const char SZAPPNAME[] = "Varnel Editor Demo Setup";
 std::string SZSRCDIR;

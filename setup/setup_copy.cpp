@@ -73,8 +73,8 @@ int COPYFILE(const std::string& source, const std::string& destination, int* err
     if (n == 0) break;
     errno = 0;
     UINT w = _lwrite(dst.f, buf.get(), n);
-    // A short write is a full disk.
-    if (w != n) return failed(COPY_WRITE, w == static_cast<UINT>(-1) && errno ? errno : ENOSPC);
+    // A short write without a reason is a full disk.
+    if (w != n) return failed(COPY_WRITE, errno ? errno : ENOSPC);
   }
   // The permission bits, not the set-id ones: those are no copy's to give.
   const int fd = file_descriptor(dst.f);

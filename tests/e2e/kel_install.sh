@@ -11,6 +11,8 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --ins
 kel="$work/prefix/bin/kel"
 [ -x "$kel" ] || fail "no bin/kel"
 [ "$("$kel" --version)" = "Varnel Editor Version 1.00.16" ] || fail "the installed kel --version"
+[ -x "$work/prefix/bin/kel-setup" ] || fail "no bin/kel-setup"
+"$work/prefix/bin/kel-setup" --help | grep -q "usage: setup" || fail "kel-setup --help"
 [ -f "$work/prefix/share/man/man1/kel.1" ] || fail "no manual page"
 [ -f "$work/prefix/share/applications/kel.desktop" ] || fail "no desktop entry"
 if [ -f "$build/kel/kel.hlp" ]; then

@@ -48,7 +48,7 @@ Layer LAYER_OF(const std::string& module) {
       {"screen/wincmds", COMMANDS},
       {"core/handoff", PROGRAM},
       {"resources/helpgen", PROGRAM},  // a program of the build: the help file from the key table
-      {"resources/keymapgen", PROGRAM},  // a program of the build: common.key from the key table
+      {"resources/keymapgen", PROGRAM},  // a program of the build: key maps from the key tables
       {"core/init", PROGRAM},
       {"core/main", PROGRAM},
       {"core/startup", PROGRAM},

@@ -16,9 +16,8 @@ struct stat STAT(const fs::path& p) {
 TEST_F(SetupTest, FilesArriveWithTheirBytesModesAndTimes) {
   hb->key("Enter");  // the default destination, ~/kel
   hb->answer(IDOK);
-  const int r = RUN();
-  EXPECT_TRUE(r == SETUP_INSTALLED || r == SETUP_INSTALLED_NOPM) << r;
-  EXPECT_TRUE(SHOWN(r == SETUP_INSTALLED ? IDS_INSTALLED : IDS_INSTALLEDNOPM));
+  EXPECT_EQ(RUN(), SETUP_INSTALLED);
+  EXPECT_TRUE(SHOWN(IDS_INSTALLED));
   EXPECT_FALSE(SHOWN(IDS_NOTINSTALLED));
   for (const char* f : {"a.sh", "b.txt", "share/icons/c.svg"}) {
     EXPECT_EQ(READ(dest() / f), READ(dist() / f)) << f;

@@ -1,0 +1,145 @@
+// The distribution the build makes, and the real setup program run from it headless into a
+// destination and a home of the test's own.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "setup_fixture.h"
+
+namespace setup_test {
+namespace {
+
+const fs::path kDist = fs::path(KEL_BINARY_DIR) / "dist/kel-1.00.16";
+
+// Runs a shell command; its exit status, and its standard output in *out.
+int SH(const std::string& cmd, std::string* out = nullptr) {
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) text.append(buf.data(), n);
+  int st = ::pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+class Dist : public SetupTest {
+ protected:
+  static void SetUpTestSuite() {
+    built = SH("cmake --build '" KEL_BINARY_DIR "' --target dist >/dev/null 2>&1") == 0;
+  }
+  void SetUp() override {
+    SetupTest::SetUp();
+    ASSERT_TRUE(built) << "cmake --build --target dist failed";
+  }
+  // setup from the distribution with this test's home and directories.
+  std::string SETUP(const std::string& keys, const std::string& before = "") const {
+    std::string env = "HOME='" + (dir / "home").string() + "' XDG_RUNTIME_DIR='" + (dir / "run").string() +
+                      "' XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
+                      (dir / "config").string() + "'";
+    return "cd '" + dir.string() + "' && " + before + "env " + env + " '" + (kDist / "setup").string() +
+           "' --headless --size 120x30 --keys '" + keys + "' 2>&1";
+  }
+  fs::path installed() const { return dir / "home/.local/opt/kel"; }
+  static bool built;
+};
+bool Dist::built = false;
+
+const char* const kShipped[] = {"kel", "kel.hlp", "DEFAULT.KEY", "README", "share/icons/kel.svg"};
+
+TEST_F(Dist, HoldsSetupAndTheFilesItsDescriptionLists) {
+  for (const char* f : {"setup", "kel"}) EXPECT_EQ(::access((kDist / f).c_str(), X_OK), 0) << f;
+  std::string inf = (kDist / "SETUP.INF").string();
+  ASSERT_EQ(SETUPINFOSYS(INF_READ, 0, inf), 0);
+  std::string t;
+  const int n = static_cast<int>(SETUPINFOSYS(INF_NFILES, 0, t));
+  std::vector<std::string> listed;
+  for (int i = 0; i < n; ++i) {
+    std::string name, d;
+    SETUPINFOSYS(INF_FILENAME, i, name);
+    SETUPINFOSYS(INF_FILEDIR, i, d);
+    listed.push_back(d == "." ? name : d + "/" + name);
+  }
+  EXPECT_EQ(listed, std::vector<std::string>(std::begin(kShipped), std::end(kShipped)));
+  uint64_t bytes = 0;
+  for (const char* f : kShipped) bytes += fs::file_size(kDist / f);
+  EXPECT_GE(static_cast<uint64_t>(SETUPINFOSYS(INF_SPACENEEDED, 0, t)) * 1024, bytes);
+  EXPECT_NE(READ(kDist / "README").find("Running setup from this folder is the whole installation"), std::string::npos);
+  std::string list;
+  ASSERT_EQ(SH("tar tvzf '" + kDist.string() + ".tar.gz'", &list), 0);
+  for (const char* f : {"setup", "SETUP.INF", "kel", "kel.hlp", "DEFAULT.KEY", "README", "share/icons/kel.svg"})
+    EXPECT_NE(list.find(std::string("kel-1.00.16/") + f + "\n"), std::string::npos) << f << "\n" << list;
+  EXPECT_NE(list.find("-rwx"), std::string::npos) << "the programs keep their execute bits";
+}
+
+TEST_F(Dist, InstallsIntoTheHomeAndTheMenus) {
+  std::string out;
+  ASSERT_EQ(SH(SETUP("<Enter><answer OK>"), &out), SETUP_INSTALLED) << out;
+  for (const char* f : kShipped) {
+    EXPECT_EQ(READ(installed() / f), READ(kDist / f)) << f;
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat((kDist / f).c_str(), &a), 0);
+    ASSERT_EQ(::stat((installed() / f).c_str(), &b), 0) << f;
+    EXPECT_EQ(a.st_mode & 07777, b.st_mode & 07777) << f;
+    EXPECT_EQ(a.st_mtim.tv_sec, b.st_mtim.tv_sec) << f;
+  }
+  std::string version;
+  EXPECT_EQ(SH("'" + (installed() / "kel").string() + "' --version", &version), 0);
+  EXPECT_EQ(version, "Varnel Editor Version 1.00.16\n");
+
+  std::vector<fs::path> desktop, menus, directories;
+  auto collect = [](const fs::path& d, const char* ext, std::vector<fs::path>& into) {
+    if (fs::exists(d))
+      for (const auto& e : fs::directory_iterator(d))
+        if (e.path().extension() == ext) into.push_back(e.path());
+  };
+  collect(dir / "data/applications", ".desktop", desktop);
+  collect(dir / "data/desktop-directories", ".directory", directories);
+  collect(dir / "config/menus/applications-merged", ".menu", menus);
+  ASSERT_EQ(desktop.size(), 1u);
+  EXPECT_EQ(directories.size(), 1u);
+  EXPECT_EQ(menus.size(), 1u);
+  const std::string entry = READ(desktop[0]);
+  EXPECT_NE(entry.find("Exec=" + (installed() / "kel").string() + "\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Terminal=true\n"), std::string::npos) << entry;
+  if (SH("command -v desktop-file-validate >/dev/null") == 0) {
+    std::string why;
+    EXPECT_EQ(SH("desktop-file-validate '" + desktop[0].string() + "'", &why), 0) << why;
+  } else {
+    std::printf("note: desktop-file-validate is not installed; the menu entry is not validated\n");
+  }
+}
+
+// Writes past a small file size fail as on a full disk: the report names the file and the
+// error, the install is cancelled and said to be, and nothing claims success.
+TEST_F(Dist, FullDestinationIsReportedAndNotInstalled) {
+  std::string out;
+  const int r = SH(SETUP("<Enter><screen><Esc><screen>y<screen><Enter>", "trap '' XFSZ; ulimit -f 256; "), &out);
+  EXPECT_EQ(r, SETUP_NOT_INSTALLED) << out;
+  EXPECT_NE(out.find("Cannot write destination file"), std::string::npos) << out;
+  EXPECT_NE(out.find(strerror(EFBIG)), std::string::npos) << out;
+  EXPECT_NE(out.find("has not been successfully installed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("installed the demo successfully"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(installed() / "kel")) << "the part written goes";
+  EXPECT_FALSE(fs::exists(dir / "data/applications"));
+}
+
+TEST_F(Dist, SecondCopyEndsAtOnce) {
+  int fd = ::open((dir / "run/kel-setup.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  std::string out;
+  EXPECT_EQ(SH(SETUP("<Enter><answer OK>"), &out), SETUP_ALREADY_RUNNING) << out;
+  EXPECT_NE(out.find("setup: Setup is already running"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(installed()));
+  ::close(fd);
+  EXPECT_EQ(SH(SETUP("<Enter><answer OK>"), &out), SETUP_INSTALLED) << "once the first has ended\n" << out;
+}
+
+}  // namespace
+}  // namespace setup_test
