@@ -3,6 +3,7 @@
 #include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/options/status.h"
+#include "kel/print/print.h"
 #include "kel/core/line.h"
 #include "kel/core/typing.h"
 #include "kel/editing/block.h"

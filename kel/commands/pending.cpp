@@ -2,19 +2,12 @@
 #include "kel/commands/pending.h"
 
 #include <algorithm>
-#include <iterator>
-
-
-
-void PRINT() {}
-void PAGE_SETUP() {}
-void PRINTER_SETUP() {}
+#include <vector>
 
 // Every command stand-in above: a command whose operation is listed here does nothing yet.
-const COMMANDPROC STANDINS[] = {
-    PRINT, PAGE_SETUP, PRINTER_SETUP,
+const std::vector<COMMANDPROC> STANDINS = {
 };
 
 int IS_STANDIN(COMMANDPROC run) {
-  return std::find(std::begin(STANDINS), std::end(STANDINS), run) != std::end(STANDINS);
+  return std::find(STANDINS.begin(), STANDINS.end(), run) != STANDINS.end();
 }

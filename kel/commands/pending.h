@@ -14,10 +14,6 @@
 
 // Options, status, the key assignment dialog.
 
-// Printing.
-void PRINT();
-void PAGE_SETUP();
-void PRINTER_SETUP();
 
 
 // 1 when the operation is one of the command stand-ins above (it does nothing yet).

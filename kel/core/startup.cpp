@@ -9,6 +9,7 @@
 #include "kel/core/init.h"
 #include "kel/files/file_open.h"
 #include "kel/files/session.h"
+#include "kel/print/print.h"
 #include "kel/resources/resources.h"
 #include "kel/screen/client.h"
 #include "kel/screen/display.h"
@@ -81,9 +82,8 @@ int WINMAIN(HINSTANCE instance, const std::vector<std::string>& args, int show) 
   SETMENUACCEL();
   WTIMERID = SetTimer(HWNDFRAME, 1, 10000, nullptr);
   GETCOLORS();
-  // No printer is chosen at start-up, so Print is greyed.
-  HMEMPS1 = 0;
-  EnableMenuItem(HEDITMENU, IDM_PRINT, MF_BYCOMMAND | MF_GRAYED);
+  HMEMPS1 = SETUPDEFPRINTER();
+  EnableMenuItem(HEDITMENU, IDM_PRINT, MF_BYCOMMAND | (HMEMPS1 ? MF_ENABLED : MF_GRAYED));
   if (!CREATE_CLIENT()) {
     DestroyWindow(HWNDFRAME);
     return 0;

@@ -15,6 +15,7 @@
 #include "kel/files/file_save.h"
 #include "kel/files/filedlg_open.h"
 #include "kel/options/options.h"
+#include "kel/print/print.h"
 #include "kel/resources/resources.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"

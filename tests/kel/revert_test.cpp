@@ -119,11 +119,9 @@ TEST_F(Revert, AnUntitledBufferIsAskedAboutButNotRead) {
 // lands takes its commands off this list; a command whose operation is a stand-in and is not
 // listed here is a command that does nothing.
 const std::set<std::string> kWaitingCommands = {
-    "print",
 };
 // The same for the menu items, by identifier.
 const std::set<UINT> kWaitingMenuItems = {
-    104, 105, 106,
 };
 
 TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {

@@ -1,0 +1,219 @@
+// The page loop on the TEXT printer (80 by 66 cells, 6 lines and 10 columns to the inch):
+// which lines go to which page, where the header and footer stand, how lines are cut.
+#include "model_fixture.h"
+#include "print_fixture.h"
+
+namespace startup_test {
+namespace {
+
+constexpr uint16_t LINE_TWIPS = 240, COLUMN_TWIPS = 144;
+
+std::vector<std::string> NUMBERED(int n) {
+  std::vector<std::string> v;
+  for (int i = 1; i <= n; ++i) v.push_back("line " + std::to_string(i));
+  return v;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct PageCase {
+  const char* name;
+  std::vector<std::string> lines;
+  int top, bottom, left, right;  // in lines and columns
+  // The text rows of each page, blanks at their ends dropped.
+  std::vector<std::vector<std::string>> pages;
+};
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> FROM(int first, int last) {
+  std::vector<std::string> v;
+  for (int i = first; i <= last; ++i) v.push_back("line " + std::to_string(i));
+  return v;
+}
+
+const PageCase kPages[] = {
+    {"one empty line", {""}, 3, 3, 0, 0, {{}}},
+    {"one line", {"only"}, 3, 3, 0, 0, {{"only"}}},
+    {"a page less one line", NUMBERED(59), 3, 3, 0, 0, {FROM(1, 59)}},
+    {"exactly one page", NUMBERED(60), 3, 3, 0, 0, {FROM(1, 60)}},
+    {"one line more", NUMBERED(61), 3, 3, 0, 0, {FROM(1, 60), FROM(61, 61)}},
+    {"exactly two pages", NUMBERED(120), 3, 3, 0, 0, {FROM(1, 60), FROM(61, 120)}},
+    {"a short page", NUMBERED(25), 20, 36, 0, 0, {FROM(1, 10), FROM(11, 20), FROM(21, 25)}},
+    {"no room for a line", NUMBERED(3), 33, 33, 0, 0, {FROM(1, 1), FROM(2, 2), FROM(3, 3)}},
+    {"a form feed within a line", {"a", "b\fc", "d"}, 3, 3, 0, 0, {{"a"}, {"bc", "d"}}},
+    {"a form feed alone", {"a", "\f", "b"}, 3, 3, 0, 0, {{"a"}, {"", "b"}}},
+    {"a form feed on the first line", {"\fa", "b"}, 3, 3, 0, 0, {{"a", "b"}}},
+    // The lone form feed takes its line: the next one is no longer on the page's first.
+    {"two form feeds in a row", {"a", "\f", "\fb"}, 3, 3, 0, 0, {{"a"}, {""}, {"b"}}},
+    {"only the first form feed of a line", {"a", "b\fc\fd"}, 3, 3, 0, 0, {{"a"}, {"bc\xE2\x90\x8C" "d"}}},
+    {"a form feed after a full page", NUMBERED(60) + std::vector<std::string>{"\fnext"}, 3, 3, 0, 0,
+     {FROM(1, 60), {"next"}}},
+    {"a line cut at the page's width", {std::string(100, 'x')}, 3, 3, 0, 0, {{std::string(80, 'x')}}},
+    {"a line cut at the right margin", {std::string(100, 'y')}, 3, 3, 10, 15, {{std::string(10, ' ') + std::string(55, 'y')}}},
+    {"wide characters are cut whole", {std::string("ab") + "\xE6\x96\x87\xE6\x96\x87\xE6\x96\x87"}, 3, 3, 0, 75,
+     {{"ab\xE6\x96\x87"}}},
+    {"tabs expanded", {"a\tb", "\tc"}, 3, 3, 0, 0, {{"a       b", "        c"}}},
+    {"no margins at all", {"a", "b"}, 0, 0, 0, 0, {{"a", "b"}}},
+};
+
+class PageLoop : public PrintTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageLoop, LinesHeadersAndFootersOnTheirPages) {
+  const PageCase& c = GetParam();
+  OPEN(c.lines);
+  if (c.top == 0) CONFIG.prheader.clear();  // it would share the first row with the text
+  if (c.bottom == 0) CONFIG.prfooter.clear();
+  CONFIG.prtop = static_cast<uint16_t>(c.top * LINE_TWIPS);
+  CONFIG.prbottom = static_cast<uint16_t>(c.bottom * LINE_TWIPS);
+  CONFIG.prleft = static_cast<uint16_t>(c.left * COLUMN_TWIPS);
+  CONFIG.prright = static_cast<uint16_t>(c.right * COLUMN_TWIPS);
+  PRINT();
+  EXPECT_TRUE(BOXES().empty());
+  auto pages = PAGES();
+  ASSERT_EQ(pages.size(), c.pages.size());
+  const int headery = std::max(0, (c.top - 1) / 2);
+  const int footery = std::min(65, 66 - c.bottom / 2);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    std::vector<std::string> rows = pages[p];
+    rows.resize(66);
+    const std::string n = std::to_string(p + 1);
+    if (!CONFIG.prheader.empty()) {
+      EXPECT_EQ(rows[static_cast<size_t>(headery)], std::string((80 - 1 - n.size()) / 2, ' ') + "H" + n) << "page " << n;
+      rows[static_cast<size_t>(headery)].clear();
+    }
+    if (!CONFIG.prfooter.empty()) {
+      EXPECT_EQ(rows[static_cast<size_t>(footery)], std::string((80 - 1 - n.size()) / 2, ' ') + "F" + n) << "page " << n;
+      rows[static_cast<size_t>(footery)].clear();
+    }
+    // Without room for a line, each page takes one.
+    const int end = std::min(66, std::max(66 - c.bottom, c.top + 1));
+    std::vector<std::string> text(rows.begin() + c.top, rows.begin() + end);
+    while (!text.empty() && text.back().empty()) text.pop_back();
+    std::vector<std::string> want = c.pages[p];
+    while (!want.empty() && want.back().empty()) want.pop_back();
+    EXPECT_EQ(text, want) << "page " << n;
+    for (size_t r = 0; r < 66; ++r)
+      if (r < static_cast<size_t>(c.top) || r >= static_cast<size_t>(end))
+        EXPECT_EQ(rows[r], "") << "page " << n << " row " << r << " lies in a margin";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PageLoop, ::testing::ValuesIn(kPages), model_test::CASENAME<PageCase>);
+
+TEST_F(PrintTest, AHeaderWiderThanThePageStartsAtTheLeftMargin) {
+  OPEN({"text"});
+  CONFIG.prleft = 4 * COLUMN_TWIPS;
+  CONFIG.prheader = std::string(90, 'h');
+  CONFIG.prfooter = "%f";
+  PRINT();
+  auto pages = PAGES();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0][1], std::string(4, ' ') + std::string(76, 'h'));
+  // The footer, the file's full name, is centred while it fits.
+  std::string name = PATH("doc.txt");
+  ASSERT_LT(name.size(), 80u);
+  EXPECT_EQ(pages[0][64], "") << "the footer stands in the middle of the bottom margin";
+  EXPECT_EQ(pages[0][65], std::string((80 - name.size()) / 2, ' ') + name);
+}
+
+TEST_F(PrintTest, ASmallBottomMarginKeepsTheFooterOnThePage) {
+  for (uint16_t bottom : {0, 100, 239, 240, 480}) {
+    OPEN({"text"});
+    CONFIG.prbottom = bottom;
+    PRINT();
+    auto pages = PAGES();
+    ASSERT_EQ(pages.size(), 1u) << bottom;
+    ASSERT_GE(pages[0].size(), 65u) << "the footer was not printed with a bottom margin of " << bottom;
+    EXPECT_EQ(pages[0].back(), std::string(39, ' ') + "F1") << bottom;
+    AGAIN();
+  }
+}
+
+TEST_F(PrintTest, ABlockPrintsTheLinesItTouches) {
+  struct Case {
+    uint32_t from_line, from_offset, to_line, to_offset;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {1, 2, 3, 3, {"line 2", "line 3", "line 4"}},  // begins and ends inside lines: whole lines
+      {1, 0, 3, 0, {"line 2", "line 3"}},            // ends at the start of a line: not that one
+      {3, 0, 1, 0, {"line 2", "line 3"}},            // the anchor after the cursor
+      {2, 1, 2, 4, {"line 3"}},
+      {2, 0, 2, 0, {}},  // an empty block: the page with its header and footer
+  };
+  for (const Case& c : cases) {
+    OPEN(NUMBERED(5));
+    LINE* lp = CURBP->firstp;
+    std::vector<LINE*> lines;
+    for (; lp; lp = lp->nextp) lines.push_back(lp);
+    CURWP->markp = lines[c.from_line];
+    CURWP->marko = c.from_offset;
+    CURWP->dotp = lines[c.to_line];
+    CURWP->doto = c.to_offset;
+    CURWP->marked = 1;
+    PRINT();
+    auto pages = PAGES();
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> text(pages[0].begin() + 3, pages[0].end() - 1);
+    while (!text.empty() && text.back().empty()) text.pop_back();
+    EXPECT_EQ(text, c.printed) << c.from_line << "." << c.from_offset << " to " << c.to_line << "." << c.to_offset;
+    EXPECT_EQ(pages[0][1], std::string(39, ' ') + "H1");
+    AGAIN();
+  }
+}
+
+TEST_F(PrintTest, CancelledMidwayLeavesNoOutputAndGivesTheEditorBack) {
+  OPEN(NUMBERED(200));
+  // The cancel window takes the keys while the job runs: the first is for the document,
+  // which is disabled, and Esc presses Cancel.
+  hb->keys({"x", "Esc"});
+  PRINT();
+  EXPECT_TRUE(hb->script_empty());
+  EXPECT_TRUE(FABORT);
+  EXPECT_FALSE(std::filesystem::exists(dir / "doc.txt.txt")) << "a cancelled job is discarded";
+  EXPECT_TRUE(BOXES().empty()) << "a cancel is not reported as a failure";
+  EXPECT_FALSE(HABORTDLGWND);
+  EXPECT_TRUE(IsWindowEnabled(HWNDFRAME));
+  EXPECT_TRUE(IsWindowEnabled(CURWP->hwnd));
+  EXPECT_EQ(std::string(CURBP->firstp->text, CURBP->firstp->used), "line 1");
+  // The next job runs whole.
+  PRINT();
+  EXPECT_EQ(PAGES().size(), 4u);
+}
+
+TEST_F(PrintTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
+  OPEN({"new text"});
+  WRITE("doc.txt.txt", "old output");
+  hb->answer(IDNO);
+  PRINT();
+  EXPECT_EQ(READ("doc.txt.txt"), "old output");
+  ASSERT_EQ(BOXES().size(), 1u) << "declining is not reported as a failure";
+  hb->message_boxes.clear();
+  hb->answer(IDYES);
+  PRINT();
+  auto pages = PAGES();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0][3], "new text");
+}
+
+TEST_F(PrintTest, WithoutAPrinterNothingPrints) {
+  SETTINGS("");
+  START({WRITE("doc.txt", "a\n")});
+  if (HMEMPS1) GlobalFree(HMEMPS1);
+  HMEMPS1 = 0;
+  hb->answer(IDOK);
+  PRINT();
+  EXPECT_EQ(BOXES(), std::vector<std::string>{"Unable to create device context."});
+}
+
+TEST_F(PrintTest, AnUnknownDefaultPrinterCannotPrint) {
+  OPEN({"a"}, "Gone,NODRIVER,LPT1:");
+  ASSERT_TRUE(HMEMPS1) << "the record is made from the settings alone";
+  hb->answer(IDOK);
+  PRINT();
+  EXPECT_EQ(BOXES(), std::vector<std::string>{"Unable to create device context."});
+}
+
+}  // namespace
+}  // namespace startup_test
