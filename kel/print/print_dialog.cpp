@@ -163,7 +163,7 @@ BOOL PRINTERSETUPPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
           CLOSE(dialog, 0);
           return TRUE;
         case IDC_PRINTERS:
-          if (HIWORD(wParam) == LBN_DBLCLK) {
+          if (HIWORD(lParam) == LBN_DBLCLK) {
             // As the default button: OK, or Setup while it is the default.
             LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
             ASK_DRIVER(dialog, HIWORD(def) == DC_HASDEFID && LOWORD(def) == IDC_PRINTERSETUP);

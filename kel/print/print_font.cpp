@@ -106,7 +106,7 @@ int32_t GET_LFHEIGHT(int points) {
   return static_cast<int32_t>(static_cast<int64_t>(points) * YLOGICALINCH / 72);
 }
 
-BOOL SELECTFONT(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL SELECTFONT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       CURRENTPOINTS = static_cast<int16_t>(CONFIG.prpoints);
@@ -132,7 +132,7 @@ BOOL SELECTFONT(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDC_FACES:
-          if (HIWORD(wParam) == LBN_SELCHANGE) {
+          if (HIWORD(lParam) == LBN_SELCHANGE) {
             int face = static_cast<int>(SendDlgItemMessage(dialog, IDC_FACES, LB_GETCURSEL, 0, 0));
             if (face >= 0) {
               HCURSOR old = SetCursor(HHOURGLASS);
