@@ -187,7 +187,7 @@ const Greying kGreying[] = {
      true},
     {"UndoWithNothingDone", 200, [] {}, false},
     {"UndoAfterTyping", 200, [] { DOCUMENTWNDPROC(CURWP->hwnd, WM_CHAR, 'x', 0); }, true},
-    {"PrintWithoutPrinter", 106, [] {}, false},
+    {"PrintWithoutPrinter", 106, [] { HMEMPS1 = GlobalFree(HMEMPS1); }, false},
     {"PrintWithPrinter", 106, [] { HMEMPS1 = 1; }, true},
     {"CutWithoutBlock", 201, [] {}, false},
     {"CutTakesTheLine", 201, [] { CONFIG.cutline = 1; }, true},

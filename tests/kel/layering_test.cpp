@@ -129,6 +129,9 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"options/switcher", "screen/document"},
     {"options/switcher", "screen/frame"},
     {"resources/dialog", "options/status"},
+    {"resources/dialog", "print/print"},
+    {"print/print", "core/init"},
+    {"print/print", "screen/frame"},
     // A status message lasts until the input after the one that set it.
     {"screen/display", "screen/document"},
 };
