@@ -221,6 +221,25 @@ TEST_F(PrintDialogs, AnotherDriverDoesNotTakeTheOldDriversData) {
   EXPECT_STREQ(reinterpret_cast<const char*>(twin.data.data()) + dm.dmSize, "/elsewhere/out.txt");
 }
 
+TEST_F(PrintDialogs, PrinterEntriesOfAnyLengthAreKeptWhole) {
+  const std::string name = "Long" + std::string(300, 'n'), port = "FILE" + std::string(100, 'p') + ":";
+  SETTINGS(name + ",TEXT," + port, "[devices]\n" + name + "=TEXT," + port + "\n");
+  START({WRITE("doc.txt", "a\n")});
+  PRINTERRECORD r = RECORD();
+  EXPECT_EQ(r.device, name);
+  EXPECT_EQ(r.port, port);
+  EXPECT_EQ(r.driver, "TEXT");
+  // The dialog selects it as the printer in use and keeps it whole.
+  RUN_KEYS(PRINTER_SETUP, {"Enter"});
+  r = RECORD();
+  EXPECT_EQ(r.device, name);
+  EXPECT_EQ(r.port, port);
+  EXPECT_EQ(r.driver, "TEXT.DRV");
+  CONFIG.prheader = CONFIG.prfooter = "";
+  PRINT();
+  EXPECT_EQ(PAGES().at(0).at(3), "a");
+}
+
 TEST_F(PrintDialogs, PrinterFontOnTheTextPrinter) {
   OPEN({"a"});
   // Page Setup's Font button; nothing chosen yet: OK asks for a face.
