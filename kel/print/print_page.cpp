@@ -83,6 +83,7 @@ void PRINT_LINE(const LINE* line, int tabsize) {
   GetTextMetrics(HPR, &tm);
   size_t most = 65535 / static_cast<size_t>(std::max(1, 4 * tm.tmMaxCharWidth));
   size_t lo = 0, hi = std::min(ends.size(), std::max<size_t>(most, 1));
+  if (WIDTH(text, ends[hi - 1]) <= room) lo = hi;  // most lines fit whole
   while (lo < hi) {
     size_t mid = (lo + hi + 1) / 2;
     if (WIDTH(text, ends[mid - 1]) <= room) lo = mid;
