@@ -156,6 +156,29 @@ TEST_F(PrintDialogs, PrinterSetupChoosesAPrinterWithItsDriversDefaults) {
   EXPECT_EQ(PAGES().at(0).at(3), "a");
 }
 
+TEST_F(PrintDialogs, ADoubleClickInThePrinterListActsAsOK) {
+  SETTINGS("Text,TEXT,FILE:", kDevices);
+  START({WRITE("doc.txt", "a\n")});
+  RUN_KEYS(PRINTER_SETUP, {"<look>", "Esc"});
+  ASSERT_EQ(screens.size(), 1u);
+  // Where the screen shows the second port of Twin: its row, and its column counted in
+  // characters (the box around it is drawn in characters of several bytes, one cell each).
+  int row = 0, column = -1;
+  std::istringstream rows(screens[0]);
+  for (std::string text; column < 0 && std::getline(rows, text); ++row) {
+    size_t at = text.find("Twin on LPT2:");
+    if (at == std::string::npos) continue;
+    column = 0;
+    for (size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  }
+  ASSERT_GE(column, 0);
+  --row;
+  hb->click(column + 2, row);
+  hb->click(column + 2, row);
+  PRINTER_SETUP();
+  EXPECT_EQ(RECORD().port, "LPT2:");
+}
+
 TEST_F(PrintDialogs, PrinterSetupReportsADriverThatFailsAndKeepsThePrinter) {
   SETTINGS("Text,TEXT,FILE:", kDevices);
   START({WRITE("doc.txt", "a\n")});

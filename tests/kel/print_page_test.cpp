@@ -182,6 +182,25 @@ TEST_F(PrintTest, CancelledMidwayLeavesNoOutputAndGivesTheEditorBack) {
   EXPECT_EQ(PAGES().size(), 4u);
 }
 
+TEST_F(PrintTest, TheCancelWindowSaysWhatIsSentAndAnyCommandCancels) {
+  OPEN({"a"});
+  REGISTER_PRINT_DIALOGS();
+  for (uint16_t marked : {0, 1}) {
+    CURWP->marked = marked;
+    FABORT = 0;
+    HWND d = CreateDialog(HINST, SZABORTDLG, CURWP->hwnd, ABORTDLG);
+    ASSERT_TRUE(d);
+    char text[64] = {};
+    GetDlgItemText(d, IDC_ABORTTEXT, text, sizeof text);
+    EXPECT_STREQ(text, marked ? "Sending selected text to print spooler." : "Sending file to print spooler.");
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDCANCEL));
+    SendMessage(d, WM_COMMAND, marked ? IDOK : IDCANCEL, 0);
+    EXPECT_TRUE(FABORT);
+    DestroyWindow(d);
+  }
+  CURWP->marked = 0;
+}
+
 TEST_F(PrintTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
   OPEN({"new text"});
   WRITE("doc.txt.txt", "old output");
