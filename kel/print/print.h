@@ -40,10 +40,9 @@ int SETUPNEWPRINTER(HGLOBAL* record, HWND owner, const std::string& entry);
 // Dialog 7: a new record (the caller frees the old), or 0 when cancelled.
 HGLOBAL PRINTERSETUP(HWND owner, int mode, HGLOBAL current);
 BOOL PRINTERSETUPPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// "Printer Set&up..." (104): the dialog on HMEMPS1.
+// "Printer Set&up..." (104): the dialog on HMEMPS1, whose choice replaces it. Print is greyed
+// only while there is no record (the frame's menu greying).
 void PRINTER_SETUP();
-// Greys or enables "&Print" (106) in the menus of the moment: greyed only without a printer.
-void PRINT_MENU_STATE();
 
 // ---------------------------------------------------------------------------------------------
 // Headers, footers and the units of Page Setup.

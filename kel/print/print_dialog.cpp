@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "kel/core/error.h"
 #include "kel/core/init.h"
 #include "kel/print/print.h"
 #include "kel/screen/misc.h"
