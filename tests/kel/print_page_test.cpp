@@ -94,9 +94,11 @@ TEST_P(PageLoop, LinesHeadersAndFootersOnTheirPages) {
     std::vector<std::string> want = c.pages[p];
     while (!want.empty() && want.back().empty()) want.pop_back();
     EXPECT_EQ(text, want) << "page " << n;
-    for (size_t r = 0; r < 66; ++r)
-      if (r < static_cast<size_t>(c.top) || r >= static_cast<size_t>(end))
+    for (size_t r = 0; r < 66; ++r) {
+      if (r < static_cast<size_t>(c.top) || r >= static_cast<size_t>(end)) {
         EXPECT_EQ(rows[r], "") << "page " << n << " row " << r << " lies in a margin";
+      }
+    }
   }
 }
 
