@@ -221,6 +221,21 @@ TEST_F(HandoffProcess, AHeadlessRunHandsNothingOver) {
   EXPECT_NE(READ(dir / "first.out").find("the third file"), std::string::npos) << READ(dir / "first.out");
 }
 
+// --new is a copy of its own too: it hands nothing over (here it then finds no terminal), and
+// the running copy still takes the next hand-off.
+TEST_F(HandoffProcess, ANewCopyHandsNothingOver) {
+  pid_t first = SPAWN({"--headless", "--listen", "a.txt"}, dir / "first.out");
+  ASSERT_TRUE(SOCKET_APPEARS());
+  EXPECT_EQ(WAIT(SPAWN({"--new", "b.txt"}, dir / "new.out")), 2);
+  EXPECT_NE(READ(dir / "new.out.err").find("not a terminal"), std::string::npos) << READ(dir / "new.out.err");
+  std::ofstream(dir / "c.txt") << "the third file\n";
+  EXPECT_EQ(WAIT(SPAWN({"c.txt"}, dir / "third.out")), 0) << READ(dir / "third.out.err");
+  EXPECT_EQ(WAIT(first), 0);
+  const std::string screen = READ(dir / "first.out");
+  EXPECT_NE(screen.find("the third file"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("the second file"), std::string::npos) << screen;
+}
+
 // A socket that is not the user's own, private one is neither used nor removed: the copy runs
 // on its own (here it then finds no terminal) and says why.
 TEST_F(HandoffProcess, AnUnsafeSocketIsRefused) {
