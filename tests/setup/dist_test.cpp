@@ -42,10 +42,11 @@ class Dist : public SetupTest {
     std::string env = "HOME='" + (dir / "home").string() + "' XDG_RUNTIME_DIR='" + (dir / "run").string() +
                       "' XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_CONFIG_HOME='" +
                       (dir / "config").string() + "'";
-    return "cd '" + dir.string() + "' && " + before + "env " + env + " '" + (kDist / "setup").string() +
+    return "cd '" + dir.string() + "' && " + before + "env " + env + " '" + (dist_ / "setup").string() +
            "' --headless --size 120x30 --keys '" + keys + "' 2>&1";
   }
   fs::path installed() const { return dir / "home/.local/opt/kel"; }
+  fs::path dist_ = kDist;  // the distribution run
   static bool built;
 };
 bool Dist::built = false;
@@ -139,6 +140,56 @@ TEST_F(Dist, SecondCopyEndsAtOnce) {
   EXPECT_FALSE(fs::exists(installed()));
   ::close(fd);
   EXPECT_EQ(SH(SETUP("<Enter><answer OK>"), &out), SETUP_INSTALLED) << "once the first has ended\n" << out;
+}
+
+// A file system of 512 KB of its own (a tmpfs in a mount namespace of the test's), where the
+// files cannot fit; skipped where namespaces cannot be made.
+class SmallDisk : public Dist {
+ protected:
+  void SetUp() override {
+    Dist::SetUp();
+    if (SH("unshare --user --map-root-user --mount true >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "no mount namespace here for a small file system";
+  }
+  int RUN_ON_SMALL_DISK(const std::string& keys, std::string* out) {
+    fs::create_directories(dir / "small");
+    WRITE(dir / "run.sh", "mount -t tmpfs -o size=512k tmpfs '" + (dir / "small").string() + "' || exit 9\n" +
+                              SETUP(keys) + "\n");
+    return SH("unshare --user --map-root-user --mount sh '" + (dir / "run.sh").string() + "'", out);
+  }
+};
+
+// Too little room: the message says how much there is and how much is needed, and the dialog
+// comes again with the default directory.
+TEST_F(SmallDisk, TooLittleSpaceOffersTheDialogAgain) {
+  std::string out;
+  const std::string to = (dir / "small/kel").string();
+  EXPECT_EQ(RUN_ON_SMALL_DISK(to + "<Enter><screen><Enter><screen><Esc>", &out), SETUP_NOT_INSTALLED) << out;
+  EXPECT_NE(out.find("contains 512K of free disk space"), std::string::npos) << out;
+  EXPECT_NE(out.find("Setup requires a minimum of"), std::string::npos) << out;
+  const size_t again = out.find("Setup will install the demo", out.find("Setup requires a minimum of"));
+  ASSERT_NE(again, std::string::npos) << out;
+  EXPECT_NE(out.find("~/.local/opt/kel", again), std::string::npos) << "the default is offered again\n" << out;
+  EXPECT_FALSE(fs::exists(dir / "small/kel"));
+}
+
+// A description that asks for less room than the files take: the disk fills, and the install
+// is reported as not done.
+TEST_F(SmallDisk, FullFileSystemIsReported) {
+  // The distribution copied, with a description that says it needs 1 KB.
+  fs::copy(kDist, dir / "dist", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string inf = READ(dir / "dist/SETUP.INF");
+  const size_t at = inf.find("SpaceNeeded = ");
+  ASSERT_NE(at, std::string::npos);
+  inf.replace(at, inf.find('\r', at) - at, "SpaceNeeded = 1");
+  WRITE(dir / "dist/SETUP.INF", inf);
+  dist_ = dir / "dist";
+  std::string out;
+  const std::string to = (dir / "small/kel").string();
+  EXPECT_EQ(RUN_ON_SMALL_DISK(to + "<Enter><screen><Esc><screen>y<screen><Enter>", &out), SETUP_NOT_INSTALLED) << out;
+  EXPECT_NE(out.find(strerror(ENOSPC)), std::string::npos) << out;
+  EXPECT_NE(out.find("has not been successfully installed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("installed the demo successfully"), std::string::npos) << out;
 }
 
 }  // namespace
