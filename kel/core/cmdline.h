@@ -38,6 +38,6 @@ struct BOOTPLACE {
 extern std::map<std::string, BOOTPLACE> BOOTPLACES;
 extern uint16_t BOOTREADONLY;
 extern bool FBOOTSTDIN;
-// The start-up's own command line: a missing file is offered to be made (a hand-off lists them).
+// A missing file of a command line, the start-up's or a hand-off's, is offered to be made.
 extern uint16_t FBOOTCREATE;
 extern std::string SZBOOTSTDIN;

@@ -149,12 +149,15 @@ void BOOT_HANDED(HANDOFF& h) {
   for (size_t i = 0; i < h.names.size() && i < h.places.size(); ++i)
     if (h.places[i].line || h.places[i].column) places[h.names[i]] = {h.places[i].line, h.places[i].column};
   std::swap(places, BOOTPLACES);
-  const uint16_t readonly = BOOTREADONLY;
+  const uint16_t readonly = BOOTREADONLY, create = FBOOTCREATE;
   BOOTREADONLY = h.readonly ? 1 : 0;
+  // A name that does not exist is offered to be made, as on the running copy's own command line.
+  FBOOTCREATE = 1;
   HANDOFF* noted = NOTED;
   NOTED = &h;
   BOOT(h.names);
   NOTED = noted;
   BOOTREADONLY = readonly;
+  FBOOTCREATE = create;
   std::swap(places, BOOTPLACES);
 }

@@ -165,7 +165,7 @@ TEST_F(HandoffPlaced, AWaitingSenderHearsWhenItsViewsAreClosed) {
   WRITE("c.txt", "c\n");
   HANDOFF some(dir.string(), {PATH("c.txt"), PATH("gone.txt")});
   some.wait = true;
-  hb->answer(IDOK);
+  hb->answer(IDNO);
   fd = SEND(some);
   EXPECT_EQ(SAID(fd), "K");
   CLOSE(PATH("c.txt"));
@@ -174,9 +174,19 @@ TEST_F(HandoffPlaced, AWaitingSenderHearsWhenItsViewsAreClosed) {
 
   HANDOFF none(dir.string(), {PATH("gone.txt")});
   none.wait = true;
-  hb->answer(IDOK);
+  hb->answer(IDNO);
   fd = SEND(none);
   EXPECT_EQ(SAID(fd), "K1") << "nothing to wait for";
+  ::close(fd);
+
+  // A name made after the question is waited upon as any other.
+  HANDOFF made(dir.string(), {PATH("new.txt")});
+  made.wait = true;
+  hb->answer(IDYES);
+  fd = SEND(made);
+  EXPECT_EQ(SAID(fd), "K");
+  CLOSE(PATH("new.txt"));
+  EXPECT_EQ(SAID(fd), "0");
   ::close(fd);
 }
 

@@ -85,21 +85,29 @@ TEST_F(HandoffSenders, SilentOrOverlongSendersAreDropped) {
   EXPECT_NE(hb->screen_text().find("kkkkfirst"), std::string::npos) << hb->screen_text();
 }
 
+// A name that does not exist is a question, as on the editor's own command line; Yes makes
+// its buffer, No leaves it out.
 TEST_F(HandoffSenders, FilesThatDoNotOpenAreToldInOneBox) {
   const std::string b = WRITE("b.txt", "handed\n");
-  const std::string msg = HANDOFF_ENCODE({dir.string(), {PATH("gone1.txt"), b, PATH("gone2.txt"), PATH("sub")}});
+  const std::string msg =
+      HANDOFF_ENCODE({dir.string(), {PATH("gone.txt"), b, PATH("sub"), PATH("new.txt"), PATH("sub2")}});
   std::filesystem::create_directories(dir / "sub");
+  std::filesystem::create_directories(dir / "sub2");
   int peer = CONNECT();
   ASSERT_EQ(::write(peer, msg.data(), msg.size()), static_cast<ssize_t>(msg.size()));
+  hb->answer(IDNO);
+  hb->answer(IDYES);
   hb->answer(IDOK);
   SCRIPT("<wait 250>");
   RUN();
   ::close(peer);
-  ASSERT_EQ(BOXES().size(), 1u);
-  const std::string box = BOXES()[0];
-  for (const char* name : {"gone1.txt", "gone2.txt", "sub"})
-    EXPECT_NE(box.find(PATH(name)), std::string::npos) << name << " in: " << box;
-  EXPECT_EQ(TITLES(), (std::vector<std::string>{PATH("a.txt"), b}));
+  ASSERT_EQ(BOXES().size(), 3u);
+  EXPECT_EQ(BOXES()[0], PATH("gone.txt") + " does not exist. Create it?");
+  EXPECT_EQ(BOXES()[1], PATH("new.txt") + " does not exist. Create it?");
+  const std::string box = BOXES()[2];
+  for (const char* name : {"sub", "sub2"}) EXPECT_NE(box.find(PATH(name)), std::string::npos) << name << " in: " << box;
+  EXPECT_EQ(TITLES(), (std::vector<std::string>{PATH("a.txt"), b, PATH("new.txt")}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.txt")) << "written by its first save";
 }
 
 }  // namespace

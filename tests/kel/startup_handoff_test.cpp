@@ -307,7 +307,8 @@ TEST(HandoffPeer, AnotherUsersMessageIsDropped) {
     addr.sun_family = AF_UNIX;
     std::strcpy(addr.sun_path, (home / "kel.sock").c_str());
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
-    if (::write(fd, msg.data(), msg.size()) != static_cast<ssize_t>(msg.size())) ::_exit(3);
+    // The editor may drop the connection before the message is all written: not heard either.
+    if (::send(fd, msg.data(), msg.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(msg.size())) ::_exit(0);
     char reply = 0;
     ::_exit(::read(fd, &reply, 1) == 1 ? 4 : 0);
   }
