@@ -217,6 +217,27 @@ TEST_F(PrintDialogs, PrinterSetupCancelledAfterSetupKeepsThePrinter) {
   EXPECT_EQ(now.kind, before.kind);
 }
 
+TEST_F(PrintDialogs, TheDriversSetupChoosesWhereThePagesGo) {
+  SETTINGS("Text,TEXT,FILE:", kDevices);
+  START({WRITE("doc.txt", "a\n")});
+  // Setup on Text (selected as the printer in use): the driver's dialog takes the output file.
+  RUN_KEYS(PRINTER_SETUP, std::vector<std::string>{"Alt+S", "<look>"} + TYPED("pages.txt") + std::vector<std::string>{"Enter", "Enter"});
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("Text Setup"), std::string::npos) << screens[0];
+  EXPECT_TRUE(BOXES().empty());
+  EXPECT_EQ(RECORD().device, "Text");
+  CONFIG.prheader = CONFIG.prfooter = "";
+  PRINT();
+  EXPECT_EQ(PAGES("pages.txt").at(0).at(3), "a");
+  EXPECT_FALSE(std::filesystem::exists(dir / "doc.txt.txt"));
+  // Setup again, OK in the driver's dialog, then Cancel: the printer stays as it was.
+  HGLOBAL old = HMEMPS1;
+  PRINTERRECORD before = RECORD();
+  RUN_KEYS(PRINTER_SETUP, std::vector<std::string>{"Alt+S"} + TYPED("other.txt") + std::vector<std::string>{"Enter", "Esc"});
+  EXPECT_EQ(HMEMPS1, old);
+  EXPECT_EQ(RECORD().data, before.data);
+}
+
 TEST_F(PrintDialogs, AnotherDriverDoesNotTakeTheOldDriversData) {
   SETTINGS("Text,TEXT,FILE:", kDevices);
   START({WRITE("doc.txt", "a\n")});
@@ -276,6 +297,19 @@ TEST_F(PrintDialogs, PrinterFontOnTheTextPrinter) {
   EXPECT_EQ(SIZELIST, std::vector<int16_t>{12});
   // Page Setup's Cancel keeps what the font dialog stored.
   EXPECT_EQ(CONFIG.prfontname, "Text");
+}
+
+TEST_F(PrintDialogs, PrinterFontOfAScalableFace) {
+  OPEN({"a"}, "PDF,PDF,FILE:");
+  RUN_KEYS(PAGE_SETUP, {"Alt+N", "Home", "Tab", "End", "Enter", "Esc"});
+  EXPECT_TRUE(BOXES().empty());
+  ASSERT_FALSE(FONTLIST.empty());
+  EXPECT_EQ(CONFIG.prfontname, FONTLIST[0]);
+  EXPECT_EQ(SIZELIST, (std::vector<int16_t>{6, 8, 10, 12, 14, 16, 18, 24, 32}));
+  EXPECT_EQ(CONFIG.prpoints, 32);
+  EXPECT_LE(FONTLIST.size(), static_cast<size_t>(NFONTLIST));
+  for (size_t i = 0; i < FONTLIST.size(); ++i)
+    EXPECT_EQ(std::count(FONTLIST.begin(), FONTLIST.end(), FONTLIST[i]), 1) << FONTLIST[i] << " is listed once";
 }
 
 TEST_F(PrintDialogs, PrinterFontCancelChangesNothing) {
