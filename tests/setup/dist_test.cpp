@@ -159,12 +159,27 @@ class SmallDisk : public Dist {
   }
 };
 
+// The screens' text without the boxes' sides and with every run of blanks and line ends as one
+// blank: a message reads the same however its lines were broken (the folder's name, and so
+// where the lines break, varies with the test's process number).
+std::string FLAT(const std::string& screens) {
+  std::string out;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    bool blank = screens[i] == ' ' || screens[i] == '\n' || screens.compare(i, 3, "\u2551") == 0;
+    if (screens.compare(i, 3, "\u2551") == 0) i += 2;
+    if (!blank) out += screens[i];
+    else if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  return out;
+}
+
 // Too little room: the message says how much there is and how much is needed, and the dialog
 // comes again with the default directory.
 TEST_F(SmallDisk, TooLittleSpaceOffersTheDialogAgain) {
-  std::string out;
+  std::string screens;
   const std::string to = (dir / "small/kel").string();
-  EXPECT_EQ(RUN_ON_SMALL_DISK(to + "<Enter><screen><Enter><screen><Esc>", &out), SETUP_NOT_INSTALLED) << out;
+  EXPECT_EQ(RUN_ON_SMALL_DISK(to + "<Enter><screen><Enter><screen><Esc>", &screens), SETUP_NOT_INSTALLED) << screens;
+  const std::string out = FLAT(screens);
   EXPECT_NE(out.find("contains 512K of free disk space"), std::string::npos) << out;
   EXPECT_NE(out.find("Setup requires a minimum of"), std::string::npos) << out;
   const size_t again = out.find("Setup will install the demo", out.find("Setup requires a minimum of"));
