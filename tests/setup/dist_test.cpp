@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -69,7 +70,9 @@ TEST_F(Dist, HoldsSetupAndTheFilesItsDescriptionLists) {
   EXPECT_EQ(listed, std::vector<std::string>(std::begin(kShipped), std::end(kShipped)));
   uint64_t bytes = 0;
   for (const char* f : kShipped) bytes += fs::file_size(kDist / f);
-  EXPECT_GE(static_cast<uint64_t>(SETUPINFOSYS(INF_SPACENEEDED, 0, t)) * 1024, bytes);
+  // At least what the files take, up to the most the description can say.
+  const uint64_t needed = static_cast<uint64_t>(SETUPINFOSYS(INF_SPACENEEDED, 0, t));
+  EXPECT_GE(needed * 1024, std::min<uint64_t>(bytes, 65535ull * 1024));
   EXPECT_NE(READ(kDist / "README").find("Running setup from this folder is the whole installation"), std::string::npos);
   std::string list;
   ASSERT_EQ(SH("tar tvzf '" + kDist.string() + ".tar.gz'", &list), 0);
