@@ -91,7 +91,10 @@ int WINMAIN(HINSTANCE inst, const std::string& program) {
   HINST = inst;
   REGISTER_SETUP_RESOURCES();
   std::string why;
-  if (!SETUP_LOCK(why)) return SETUP_ALREADY_RUNNING;
+  switch (SETUP_LOCK(why)) {
+    case 0: return SETUP_ALREADY_RUNNING;
+    case -1: MsgBox(inst, 0, IDS_NOLOCK, SZAPPNAME, INFOBOX, why.c_str()); return SETUP_NOT_INSTALLED;
+  }
   // Held until the program ends, whichever way it leaves.
   struct Unlock {
     ~Unlock() { SETUP_UNLOCK(); }

@@ -50,8 +50,8 @@ int COPYALLFILES(HWND status);
 std::string INSTALL_PATH(const std::string& top, const std::string& dirname, const std::string& file);
 
 // The one running copy: an advisory lock in the user's runtime directory, held until the
-// program ends. False when another copy holds it (or it cannot be taken; why says so).
-bool SETUP_LOCK(std::string& why);
+// program ends. 1 taken, 0 another copy holds it, -1 it cannot be taken (why says so).
+int SETUP_LOCK(std::string& why);
 void SETUP_UNLOCK();
 std::string SETUP_LOCK_PATH();
 

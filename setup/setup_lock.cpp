@@ -40,24 +40,25 @@ std::string SETUP_LOCK_PATH() {
   return dir.empty() ? std::string() : dir + "/kel-setup.lock";
 }
 
-bool SETUP_LOCK(std::string& why) {
+int SETUP_LOCK(std::string& why) {
   std::string path = SETUP_LOCK_PATH();
   if (path.empty()) {
-    why = "no private runtime directory for the lock";
-    return false;
+    why = "no private runtime directory for its lock";
+    return -1;
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     why = path + ": " + std::strerror(errno);
-    return false;
+    return -1;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    why = errno == EWOULDBLOCK ? "Setup is already running" : path + ": " + std::strerror(errno);
+    const bool held = errno == EWOULDBLOCK;
+    why = held ? "Setup is already running" : path + ": " + std::strerror(errno);
     ::close(fd);
-    return false;
+    return held ? 0 : -1;
   }
   LOCKFD = fd;
-  return true;
+  return 1;
 }
 
 void SETUP_UNLOCK() {

@@ -25,7 +25,7 @@ void PLACE(HWND dlg, int divisor) {
 
 }  // namespace
 
-BOOL WELCOMEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+BOOL WELCOMEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG: {
       std::string t;
@@ -61,7 +61,6 @@ BOOL WELCOMEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
   }
-  (void)lp;
   return FALSE;
 }
 

@@ -21,7 +21,7 @@ enum : UINT {
   IDS_COPYWRITE = 1017,    // a write or close of the copy failed
   IDS_COPYREAD = 1018,     // a read of the copy failed
   IDS_NOSPACEINFO = 1019,  // the free space of the destination cannot be learnt
-  IDS_DSTNOTDIR = 1020,    // the destination exists and is no directory
+  IDS_NOLOCK = 1020,       // the lock against a second copy cannot be taken
   IDS_PMBADVALUE = 1025,   // a value a Program Manager command cannot hold
   // Why a description file is refused.
   IDS_INF_TOOBIG = 1030,

@@ -37,7 +37,7 @@ const STRINGENTRY STRINGS[] = {
     {IDS_COPYWRITE, "Cannot write destination file %s:\n%s.\nTry again or cancel Setup."},
     {IDS_COPYREAD, "Cannot read source file %s:\n%s.\nTry again or cancel Setup."},
     {IDS_NOSPACEINFO, "The free disk space for %s cannot be found:\n%s.\nEnter another directory."},
-    {IDS_DSTNOTDIR, "%s is not a directory.\nEnter another directory."},
+    {IDS_NOLOCK, "Setup cannot make sure that it runs only once:\n%s."},
     {IDS_INF_TOOBIG, "the file is larger than 10240 bytes"},
     {IDS_INF_LONGLINE, "the line is longer than 111 characters"},
     {IDS_INF_NOEQUALS, "the line has no \"=\""},

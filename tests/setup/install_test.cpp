@@ -129,14 +129,14 @@ TEST_F(SetupTest, DestinationsThatCannotBeUsed) {
 // A second copy ends at once: no window, no message, nothing read from the script.
 TEST_F(SetupTest, SecondCopyEndsAtOnce) {
   std::string why;
-  ASSERT_TRUE(SETUP_LOCK(why)) << why;
+  ASSERT_EQ(SETUP_LOCK(why), 1) << why;
   hb->key("Enter");
   EXPECT_EQ(RUN(), SETUP_ALREADY_RUNNING);
   EXPECT_TRUE(hb->message_boxes.empty());
   EXPECT_EQ(hb->pending(), 1u);
   EXPECT_FALSE(fs::exists(dest()));
   SETUP_UNLOCK();
-  ASSERT_TRUE(SETUP_LOCK(why)) << "the lock goes with its holder";
+  ASSERT_EQ(SETUP_LOCK(why), 1) << "the lock goes with its holder";
   SETUP_UNLOCK();
 }
 
