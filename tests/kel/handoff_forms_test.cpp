@@ -150,44 +150,37 @@ TEST_F(HandoffPlaced, TheCursorAndReadOnlyComeAsSent) {
 }
 
 // A waiting sender hears only when every view of its files is gone: '0', or '1' when a name
-// showed nothing.
+// showed nothing. After each close, what it has heard so far.
 TEST_F(HandoffPlaced, AWaitingSenderHearsWhenItsViewsAreClosed) {
-  HANDOFF h(dir.string(), {PATH("a.txt"), PATH("b.txt")});
-  h.wait = true;
-  int fd = SEND(h);
-  EXPECT_EQ(SAID(fd), "K");
-  CLOSE(PATH("a.txt"));
-  EXPECT_EQ(SAID(fd), "") << "b.txt, open already, is still shown";
-  CLOSE(PATH("b.txt"));
-  EXPECT_EQ(SAID(fd), "0");
-  ::close(fd);
-
   WRITE("c.txt", "c\n");
-  HANDOFF some(dir.string(), {PATH("c.txt"), PATH("gone.txt")});
-  some.wait = true;
-  hb->answer(IDNO);
-  fd = SEND(some);
-  EXPECT_EQ(SAID(fd), "K");
-  CLOSE(PATH("c.txt"));
-  EXPECT_EQ(SAID(fd), "1");
-  ::close(fd);
-
-  HANDOFF none(dir.string(), {PATH("gone.txt")});
-  none.wait = true;
-  hb->answer(IDNO);
-  fd = SEND(none);
-  EXPECT_EQ(SAID(fd), "K1") << "nothing to wait for";
-  ::close(fd);
-
-  // A name made after the question is waited upon as any other.
-  HANDOFF made(dir.string(), {PATH("new.txt")});
-  made.wait = true;
-  hb->answer(IDYES);
-  fd = SEND(made);
-  EXPECT_EQ(SAID(fd), "K");
-  CLOSE(PATH("new.txt"));
-  EXPECT_EQ(SAID(fd), "0");
-  ::close(fd);
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    int answer;  // to the question about a name that does not exist
+    std::vector<std::string> closes;
+    std::vector<std::string> heard;  // at once, then after each close
+  };
+  const Case cases[] = {
+      {"two files, one open already", {"a.txt", "b.txt"}, 0, {"a.txt", "b.txt"}, {"K", "", "0"}},
+      {"a name that showed nothing", {"c.txt", "gone.txt"}, IDNO, {"c.txt"}, {"K", "1"}},
+      {"nothing to wait for", {"gone.txt"}, IDNO, {}, {"K1"}},
+      {"a name made after the question", {"new.txt"}, IDYES, {"new.txt"}, {"K", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HANDOFF h(dir.string());
+    for (const std::string& n : c.names) h.names.push_back(PATH(n));
+    h.wait = true;
+    if (c.answer) hb->answer(c.answer);
+    int fd = SEND(h);
+    std::vector<std::string> heard{SAID(fd)};
+    for (const std::string& n : c.closes) {
+      CLOSE(PATH(n));
+      heard.push_back(SAID(fd));
+    }
+    EXPECT_EQ(heard, c.heard);
+    ::close(fd);
+  }
 }
 
 TEST_F(HandoffPlaced, AWaitingSenderHearsWhenTheEditorEnds) {
