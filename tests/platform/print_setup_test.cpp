@@ -89,4 +89,27 @@ TEST_F(SetupDialog, AFieldThatIsNotSoundIsReportedAndTheDialogStays) {
   }
 }
 
+TEST_F(SetupDialog, TheOlderEntryKeepsWhatIsChosenForThePort) {
+  HMODULE m = LoadLibrary("TEXT");
+  auto dmode = reinterpret_cast<LPFNOLDDEVMODE>(GetProcAddress(m, ORD_DEVICEMODE));
+  ASSERT_TRUE(dmode);
+  SetEnvironment("FILE:", nullptr, 0);
+  hb->key("Esc");
+  EXPECT_EQ(dmode(frame, m, "Text", "FILE:"), IDCANCEL);
+  EXPECT_EQ(GetEnvironment("FILE:", nullptr, 0), 0);  // nothing kept
+  hb->type("kept.txt");
+  hb->key("Enter");
+  ASSERT_EQ(dmode(frame, m, "Text", "FILE:"), IDOK);
+  int n = GetEnvironment("FILE:", nullptr, 0);
+  ASSERT_EQ(n, static_cast<int>(sizeof(DEVMODE) + sizeof(FILEDRIVEREXTRA)));
+  std::vector<unsigned char> env(static_cast<size_t>(n));
+  EXPECT_EQ(GetEnvironment("FILE:", env.data(), n), n);
+  EXPECT_EQ(output(env), dir / "kept.txt");
+  hb->key("Enter");  // shown again with what was kept
+  ASSERT_EQ(dmode(frame, m, "Text", "FILE:"), IDOK);
+  GetEnvironment("FILE:", env.data(), n);
+  EXPECT_EQ(output(env), dir / "kept.txt");
+  SetEnvironment("FILE:", nullptr, 0);
+}
+
 }  // namespace
