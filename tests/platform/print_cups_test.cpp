@@ -235,4 +235,23 @@ TEST_F(CupsPrinter, TheSetupTakesCopiesAndMediaAndRefusesWhatIsNotSound) {
   EXPECT_EQ(hb->pending(), 0u);
 }
 
+TEST_F(CupsPrinter, ANameLongerThanTheDeviceFieldStillFindsItsDestination) {
+  const std::string name = "kel-test-with-a-name-longer-than-the-device-field";
+  ASSERT_EQ(run("lpadmin -h " + server.sock + " -p " + name + " -E -v kelfile:" + (server.root / "out/long.pdf")), "");
+  platform::print::forget_destinations();
+  EXPECT_EQ(platform::print::profile_string("devices", name), "CUPS,CUPS:");
+  std::vector<unsigned char> data = driver_data("CUPS", name.c_str());
+  ASSERT_FALSE(data.empty());
+  EXPECT_EQ(std::string(as_devmode(data)->dmDeviceName), name.substr(0, CCHDEVICENAME - 1));
+  // The name as a record of 32 characters keeps it still prints there.
+  HDC dc = CreateDC("CUPS", name.substr(0, CCHDEVICENAME - 1).c_str(), "CUPS:", as_devmode(data));
+  ASSERT_TRUE(dc);
+  ASSERT_GT(Escape(dc, STARTDOC, 4, "long", nullptr), 0);
+  TextOut(dc, 0, 0, "to the long name", -1);
+  Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+  ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(server.root / "out/long.pdf"); }));
+}
+
 }  // namespace
