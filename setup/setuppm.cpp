@@ -82,13 +82,6 @@ int PMVALUEFITS(const std::string& text) {
   return 1;
 }
 
-std::string PMINSTALLEDPATH(const std::string& dstdir, const std::string& dirname, const std::string& file) {
-  std::string path = dstdir;
-  if (path.empty() || path.back() != '/') path += '/';
-  if (!dirname.empty() && dirname != ".") path += dirname + "/";
-  return path + file;
-}
-
 std::string PMCREATEGROUPCMD(const std::string& name, const std::string& file) {
   return "[CreateGroup(" + name + (file.empty() ? "" : "," + file) + ")]";
 }

@@ -2,11 +2,10 @@
 // texts, and CREATEPMINFO, which makes the program group and its items.
 //
 // What the rest of setup gives: the group and item values, with full paths already built
-// (PMINSTALLEDPATH joins the destination, an entry's directory name and its file name), and
-// the caption of the program's message boxes. REGISTERDDECLIENT is called once at start-up;
-// CREATEPMINFO may then be called after the files are copied. The Program Manager is found by
-// broadcasting the initiate message; when none answers it is started with WinExec("PROGMAN")
-// (the platform's own) and asked again.
+// (INSTALL_PATH of setup.h), and the caption of the program's message boxes.
+// REGISTERDDECLIENT is called once at start-up; CREATEPMINFO may then be called after the files
+// are copied. The Program Manager is found by broadcasting the initiate message; when none
+// answers it is started with WinExec("PROGMAN") (the platform's own) and asked again.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,11 +15,6 @@
 // 1 when text can stand in a Program Manager command as it is: none of the characters
 // , ( ) [ ] " (HAS_COMMAND_CHARS) and no control character; else 0.
 int PMVALUEFITS(const std::string& text);
-
-// The destination, a "/" unless it ends with one, the directory name (left out when empty or
-// ".": a file whose directory is the destination itself or not known), a "/" and the file name.
-std::string PMINSTALLEDPATH(const std::string& dstdir, const std::string& dirname,
-                            const std::string& file);
 
 struct PMITEMINFO {
   std::string cmdline;  // the program's full path

@@ -13,6 +13,7 @@
 
 #include "platform/backend/headless.h"
 #include "setup/resources/setupres.h"
+#include "setup/setup.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ TEST(PmCommands, Texts) {
   EXPECT_EQ(PMCREATEGROUPCMD("Varnel Editor", ""), "[CreateGroup(Varnel Editor)]");
 }
 
-TEST(PmCommands, InstalledPaths) {
-  EXPECT_EQ(PMINSTALLEDPATH("/opt/kel", "bin", "kel"), "/opt/kel/bin/kel");
-  EXPECT_EQ(PMINSTALLEDPATH("/opt/kel/", "bin", "kel"), "/opt/kel/bin/kel");
-  EXPECT_EQ(PMINSTALLEDPATH("/opt/kel", "", "kel"), "/opt/kel/kel");
-  EXPECT_EQ(PMINSTALLEDPATH("/opt/kel", ".", "kel"), "/opt/kel/kel");
-  EXPECT_EQ(PMINSTALLEDPATH("/", "", "kel"), "/kel");
-  EXPECT_EQ(PMINSTALLEDPATH("/home/ann/My Tools", "share/kel", "kel.svg"), "/home/ann/My Tools/share/kel/kel.svg");
+TEST(PmCommands, InstalledPathsNamedInTheItems) {
+  EXPECT_EQ(INSTALL_PATH("/opt/kel", "bin", "kel"), "/opt/kel/bin/kel");
+  EXPECT_EQ(INSTALL_PATH("/opt/kel/", "bin", "kel"), "/opt/kel/bin/kel");
+  EXPECT_EQ(INSTALL_PATH("/opt/kel", "", "kel"), "/opt/kel/kel");
+  EXPECT_EQ(INSTALL_PATH("/opt/kel", ".", "kel"), "/opt/kel/kel");
+  EXPECT_EQ(INSTALL_PATH("/", "", "kel"), "/kel");
+  EXPECT_EQ(INSTALL_PATH("/home/ann/My Tools", "share/kel", "kel.svg"), "/home/ann/My Tools/share/kel/kel.svg");
 }
 
 TEST(PmCommands, ValuesThatWouldChangeACommand) {
@@ -115,7 +116,7 @@ class PmConversation : public ::testing::Test {
     std::string dst = (dir / "Varnel Editor").string();
     fs::create_directories(dst);
     std::ofstream(dst + "/kel") << "";
-    return {"Varnel Editor", "KEL.GRP", {{PMINSTALLEDPATH(dst, "", "kel"), "Varnel Editor", PMINSTALLEDPATH(dst, "", "kel.svg"), 0}}};
+    return {"Varnel Editor", "KEL.GRP", {{INSTALL_PATH(dst, "", "kel"), "Varnel Editor", INSTALL_PATH(dst, "", "kel.svg"), 0}}};
   }
   std::vector<fs::path> desktop_files() {
     std::vector<fs::path> out;
