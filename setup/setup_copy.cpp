@@ -134,7 +134,8 @@ int COPYALLFILES(HWND status) {
     const std::string source = INSTALL_PATH(SZSRCDIR, dir, name);
     for (;;) {
       PUMP(status);
-      if (COPY_CANCELLED(status)) return 0;
+      // A terminal that has gone cannot answer for the files: the install stops as cancelled.
+      if (COPY_CANCELLED(status) || platform::session_ending()) return 0;
       if (SETUPINFOSYS(INF_FILESKIP, i, t)) break;
       int err = 0;
       int r = COPYFILE(source, destination, &err);

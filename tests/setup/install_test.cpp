@@ -126,6 +126,19 @@ TEST_F(SetupTest, DestinationsThatCannotBeUsed) {
   EXPECT_FALSE(fs::exists(dest()));
 }
 
+// The terminal hangs up while the files are copied: the install stops as cancelled, and the
+// questions nobody can answer do not hold it up.
+TEST_F(SetupTest, HangupStopsTheCopy) {
+  fs::create_directories(dest());
+  fs::create_symlink("/dev/full", dest() / "a.sh");  // a failure that would ask Retry or Cancel
+  hb->key("Enter");
+  hb->hangup();
+  EXPECT_EQ(RUN(), SETUP_NOT_INSTALLED);
+  EXPECT_TRUE(SHOWN(IDS_NOTINSTALLED));
+  EXPECT_FALSE(SHOWN(IDS_INSTALLED));
+  EXPECT_FALSE(fs::exists(dest() / "b.txt"));
+}
+
 // A second copy ends at once: no window, no message, nothing read from the script.
 TEST_F(SetupTest, SecondCopyEndsAtOnce) {
   std::string why;
