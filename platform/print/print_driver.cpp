@@ -72,17 +72,40 @@ int device_mode(HWND owner, HMODULE m, const char* device, const char* port) {
   return r;
 }
 
-// A locale category as the environment sets it, or none for the C and POSIX locales.
-locale_t user_locale(int mask, const char* var) {
-  const char* names[] = {"LC_ALL", var, "LANG"};
-  for (const char* n : names) {
+// The locale the environment names for a category; empty for none, C and POSIX.
+std::string locale_name(const char* var) {
+  for (const char* n : {"LC_ALL", var, "LANG"}) {
     const char* v = std::getenv(n);
     if (!v || !*v) continue;
     std::string s = v;
-    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return nullptr;
-    return ::newlocale(mask, v, nullptr);
+    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return {};
+    return s;
   }
-  return nullptr;
+  return {};
+}
+
+// The territory of a locale name: "US" of "en_US.UTF-8".
+std::string territory(const std::string& name) {
+  size_t u = name.find('_');
+  if (u == std::string::npos) return {};
+  return name.substr(u + 1, name.find_first_of(".@", u) - u - 1);
+}
+
+bool one_of(const std::string& t, std::initializer_list<const char*> list) {
+  return std::any_of(list.begin(), list.end(), [&](const char* x) { return t == x; });
+}
+
+// A number of the locale's data (glibc answers these with the number in place of a text), or
+// -1 when the locale is not installed.
+long locale_number(int mask, const std::string& name, nl_item item) {
+  locale_t l = ::newlocale(mask, name.c_str(), nullptr);
+  if (!l) return -1;
+  const char* v = ::nl_langinfo_l(item, l);
+  // A word's value is the pointer's low 32 bits; the rest is not part of it.
+  long n = item == _NL_MEASUREMENT_MEASUREMENT ? static_cast<unsigned char>(*v)
+                                               : static_cast<long>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v)));
+  ::freelocale(l);
+  return n;
 }
 
 }  // namespace
@@ -192,10 +215,14 @@ std::string system_profile(const std::string& section, const std::string& key) {
     return {};
   }
   if (same(section, "intl") && same(key, "iMeasure")) {
-    locale_t l = user_locale(LC_MEASUREMENT_MASK, "LC_MEASUREMENT");
-    if (!l) return {};
-    int m = static_cast<unsigned char>(*::nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, l));
-    ::freelocale(l);
+    std::string name = locale_name("LC_MEASUREMENT");
+    if (name.empty()) return {};
+    long m = locale_number(LC_MEASUREMENT_MASK, name, _NL_MEASUREMENT_MEASUREMENT);
+    if (m < 0) {  // not installed: its territory tells
+      std::string t = territory(name);
+      if (t.empty()) return {};
+      return one_of(t, {"US", "LR", "MM"}) ? "1" : "0";
+    }
     return m == 1 ? "0" : "1";  // 1 names the metric system, 2 the US one
   }
   return {};
@@ -213,16 +240,14 @@ std::vector<std::string> system_keys(const std::string& section) {
 
 // The paper of the user's locale (LC_PAPER): A4 unless it says Letter or Legal.
 short locale_paper() {
-  locale_t l = user_locale(LC_PAPER_MASK, "LC_PAPER");
-  if (!l) return DMPAPER_A4;
-  // glibc answers these two with the number itself in place of a text.
-  auto number = [&](nl_item item) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(item, l)));
-  };
-  unsigned wmm = number(_NL_PAPER_WIDTH), hmm = number(_NL_PAPER_HEIGHT);
-  ::freelocale(l);
-  if (wmm == 216 && hmm == 279) return DMPAPER_LETTER;
-  if (wmm == 216 && hmm == 356) return DMPAPER_LEGAL;
+  std::string name = locale_name("LC_PAPER");
+  if (name.empty()) return DMPAPER_A4;
+  long w = locale_number(LC_PAPER_MASK, name, _NL_PAPER_WIDTH);
+  long h = locale_number(LC_PAPER_MASK, name, _NL_PAPER_HEIGHT);
+  if (w < 0)  // not installed: the territories that print on Letter
+    return one_of(territory(name), {"US", "CA", "MX", "PH", "PR", "CL", "CO", "VE"}) ? DMPAPER_LETTER : DMPAPER_A4;
+  if (w == 216 && h == 279) return DMPAPER_LETTER;
+  if (w == 216 && h == 356) return DMPAPER_LEGAL;
   return DMPAPER_A4;
 }
 

@@ -47,6 +47,9 @@ class PrintTest : public ::testing::Test {
   TempDir dir;
   ScopedCwd cwd{dir.path()};
   ScopedEnv no_cups{"CUPS_SERVER", (dir / "no-print-system.sock").c_str()};  // none unless a test starts one
+  // The unit and the paper of the C locale, whatever the user's are.
+  ScopedEnv lc_all{"LC_ALL", nullptr}, lang{"LANG", nullptr}, lc_measurement{"LC_MEASUREMENT", nullptr},
+      lc_paper{"LC_PAPER", nullptr};
   platform::HeadlessBackend* hb = nullptr;
 };
 

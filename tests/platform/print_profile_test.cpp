@@ -100,6 +100,24 @@ TEST_F(Profile, WritingKeepsTheRestOfTheFile) {
   EXPECT_FALSE(WriteProfileString("a", "b", "c"));
 }
 
+// A locale that is not installed still names its territory.
+TEST_F(Profile, WithoutTheLocalesDataItsTerritoryTellsTheUnitAndThePaper) {
+  struct Case {
+    const char* lang;
+    int measure;  // -1: no answer
+    short paper;
+  };
+  for (const Case& c : std::vector<Case>{{"xx_US.UTF-8", 1, DMPAPER_LETTER},
+                                         {"xx_DE.UTF-8", 0, DMPAPER_A4},
+                                         {"xx_CA@euro", 0, DMPAPER_LETTER},
+                                         {"C.UTF-8", -1, DMPAPER_A4},
+                                         {"xx", -1, DMPAPER_A4}}) {
+    ScopedEnv named("LANG", c.lang);
+    EXPECT_EQ(static_cast<int>(GetProfileInt("intl", "iMeasure", -1)), c.measure) << c.lang;
+    EXPECT_EQ(platform::print::locale_paper(), c.paper) << c.lang;
+  }
+}
+
 // The unit comes from the locale's measurement; locales are compiled into a folder of the test's.
 TEST_F(Profile, TheMeasurementUnitFollowsTheLocale) {
   std::string locales = dir / "locales";
