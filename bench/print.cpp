@@ -1,6 +1,6 @@
 // Printing a 100,000-line file: to the TEXT printer (pages of cells with header and footer)
 // against pr(1) paginating the same file with a header into 66-line pages, in the same run; and
-// to the PDF printer, as pages per second (no PDF peer is installed to set beside it).
+// to the PDF printer against paps(1) setting the same lines with pango into PostScript.
 // Usage: bench_print
 #include <unistd.h>
 
@@ -70,6 +70,19 @@ int main() {
   CURWP->marked = 1;
   double pdf = bench::BEST_OF(1, [&] { print("doc.txt.pdf"); });
   std::printf("PDF printer   %8.1f ms  (%d pages, %.0f pages/s)\n", pdf * 1e3, JOB.CURRENTPAGE, JOB.CURRENTPAGE / pdf);
+  {
+    std::ifstream in(file);
+    std::ofstream part(dir / "part.txt");
+    std::string line;
+    for (int i = 0; i < 10000 && std::getline(in, line); ++i) part << line << '\n';
+  }
+  auto [paps, ps] = bench::TOOL({"paps", "--header", "--font=Monospace 10", (dir / "part.txt").string()}, 1, true);
+  if (paps > 0) {
+    std::printf("paps          %8.1f ms  (PostScript)\n", paps * 1e3);
+    std::printf("PDF/paps      %8.2f\n", pdf / paps);
+  } else {
+    std::printf("paps          not installed\n");
+  }
   fs::current_path("/");
   fs::remove_all(dir);
   return 0;
