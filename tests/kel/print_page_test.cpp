@@ -1,5 +1,8 @@
 // The page loop on the TEXT printer (80 by 66 cells, 6 lines and 10 columns to the inch):
 // which lines go to which page, where the header and footer stand, how lines are cut.
+#include <regex>
+
+#include "kel/core/line.h"
 #include "model_fixture.h"
 #include "print_fixture.h"
 
@@ -216,6 +219,23 @@ TEST_F(PrintTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
   auto pages = PAGES();
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0][3], "new text");
+}
+
+TEST_F(PrintTest, AnUntitledBufferPrintsToUntitledWithABlankForItsName) {
+  SETTINGS("Text,TEXT,FILE:");
+  START();
+  ASSERT_TRUE(CURBP->fname.empty());
+  INSERTTEXT("typed", 5);
+  CONFIG.prheader = "%f %d";
+  PRINT();
+  auto pages = PAGES("untitled.txt");
+  ASSERT_EQ(pages.size(), 1u);
+  // A blank for the name, then the date and time, centred.
+  const std::string& header = pages[0][1];
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(header, m, std::regex("( +)( \\d\\d-\\d\\d-\\d\\d \\d{1,2}:\\d\\d[ap]m)"))) << header;
+  EXPECT_EQ(m[1].length(), static_cast<long>((80 - m[2].length()) / 2)) << header;
+  EXPECT_EQ(pages[0][3], "typed");
 }
 
 TEST_F(PrintTest, WithoutAPrinterNothingPrints) {
