@@ -59,6 +59,7 @@ const PageCase kPages[] = {
      {{"ab\xE6\x96\x87"}}},
     {"tabs expanded", {"a\tb", "\tc"}, 3, 3, 0, 0, {{"a       b", "        c"}}},
     {"no margins at all", {"a", "b"}, 0, 0, 0, 0, {{"a", "b"}}},
+    {"a top margin of one line: the header on the top edge", {"a", "b"}, 1, 3, 0, 0, {{"a", "b"}}},
 };
 
 class PageLoop : public PrintTest, public ::testing::WithParamInterface<PageCase> {};
