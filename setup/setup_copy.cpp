@@ -50,6 +50,12 @@ int COPYFILE(const std::string& source, const std::string& destination, int* err
   }
   std::unique_ptr<char[]> buf(new (std::nothrow) char[NCOPYBUFFER]);
   if (!buf) return COPY_NOMEM;
+  // Installing into the distribution folder itself: the file is in place already, and creating
+  // it would empty the source.
+  struct stat there {};
+  if (::stat(system_path(full_path(destination)).c_str(), &there) == 0 && there.st_dev == st.st_dev &&
+      there.st_ino == st.st_ino)
+    return COPY_DONE;
   FileCloser dst{OpenFile(destination.c_str(), &of, OF_CREATE | OF_WRITE)};
   if (dst.f == HFILE_ERROR) {
     err = of.nErrCode;

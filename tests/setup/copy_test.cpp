@@ -17,6 +17,7 @@ struct CopyCase {
 const CopyCase kCopies[] = {
     {"Done", "dist/b.txt", "out.txt", COPY_DONE, 0},
     {"EmptyFile", "empty", "out.txt", COPY_DONE, 0},
+    {"OntoItself", "dist/b.txt", "dist/./b.txt", COPY_DONE, 0},  // left whole
     {"MissingSource", "dist/none", "out.txt", COPY_NOSOURCE, ENOENT},
     {"SourceIsADirectory", "dist", "out.txt", COPY_NOSOURCE, EISDIR},
     {"NoDestinationDirectory", "dist/b.txt", "no/such/out.txt", COPY_NODEST, ENOENT},
@@ -31,11 +32,12 @@ TEST_P(Copy, ReportsWhatFailed) {
   const CopyCase& c = GetParam();
   WRITE(dir / "empty", "");
   auto at = [&](const char* p) { return p[0] == '/' ? std::string(p) : (dir / p).string(); };
+  const std::string before = c.result == COPY_DONE ? READ(at(c.source)) : "";
   int err = -1;
   EXPECT_EQ(COPYFILE(at(c.source), at(c.destination), &err), c.result);
   EXPECT_EQ(err, c.error) << strerror(err);
   if (c.result == COPY_DONE) {
-    EXPECT_EQ(READ(at(c.destination)), READ(at(c.source)));
+    EXPECT_EQ(READ(at(c.destination)), before);
   } else if (c.destination[0] != '/') {
     EXPECT_FALSE(fs::exists(at(c.destination))) << "a failed copy leaves no file";
   }
