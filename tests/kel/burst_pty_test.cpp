@@ -116,6 +116,13 @@ class BurstPty : public ::testing::Test {
   bool modes_restored = false;
 };
 
+// The sanitizers' shadow memory and quarantine come on top of the program's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRestingLimitKb = 256 * 1024;
+#else
+constexpr long kRestingLimitKb = 160 * 1024;
+#endif
+
 TEST_F(BurstPty, TerminateDuringABurstEndsWithinASecondAndGivesTheTerminalBack) {
   // Cases: the size of the burst and how long it has been coming when the signal is sent.
   struct Case {
@@ -132,7 +139,7 @@ TEST_F(BurstPty, TerminateDuringABurstEndsWithinASecondAndGivesTheTerminalBack) 
     EXPECT_GT(e.written, size_t{4096}) << c.bytes << ": the burst never got going";
     // What it has not taken in waits in the kernel: the editor stays near its size at rest
     // (a few MB, more under the sanitizers) instead of growing with the burst.
-    EXPECT_LT(e.max_rss_kb, 160 * 1024) << c.bytes << ": " << e.written << " bytes offered";
+    EXPECT_LT(e.max_rss_kb, kRestingLimitKb) << c.bytes << ": " << e.written << " bytes offered";
   }
 }
 
