@@ -1,5 +1,6 @@
-// The TEXT driver: pages of 80 by 66 character cells, each page's lines (blanks at their ends
-// dropped, empty lines at the page's end too) followed by a form feed, written to a file.
+// The TEXT driver: pages of 80 by 66 character cells (110 by 51 across the sheet), each page's
+// lines (blanks at their ends dropped, empty lines at the page's end too) followed by a form
+// feed, written to a file.
 #include <utf8proc.h>
 
 #include <cstring>
@@ -11,7 +12,7 @@ namespace platform::print {
 
 namespace {
 
-constexpr int kColumns = 80, kLines = 66;
+constexpr int kColumns = 80, kLines = 66, kWideColumns = 110, kWideLines = 51;
 constexpr WORD kVersion = 0x0101;
 
 class TextDevice : public Device {
@@ -19,12 +20,13 @@ class TextDevice : public Device {
   explicit TextDevice(const DEVMODE& dm) {
     const auto* extra = reinterpret_cast<const FILEDRIVEREXTRA*>(reinterpret_cast<const unsigned char*>(&dm) + dm.dmSize);
     output_ = extra->output;
-    page_.resize(kColumns, kLines);
+    bool across = dm.dmOrientation == DMORIENT_LANDSCAPE;
+    columns_ = across ? kWideColumns : kColumns;
+    lines_ = across ? kWideLines : kLines;
+    page_.resize(columns_, lines_);
   }
 
-  PageGeometry geometry() const override {
-    return {10, 6, kColumns, kLines, kColumns, kLines, 0, 0};
-  }
+  PageGeometry geometry() const override { return {10, 6, columns_, lines_, columns_, lines_, 0, 0}; }
 
   int start_doc(const std::string& name) override {
     std::string path = output_path(output_, name, ".txt");
@@ -35,14 +37,14 @@ class TextDevice : public Device {
       return SP_ERROR;
     }
     text_.clear();
-    page_.resize(kColumns, kLines);
+    page_.resize(columns_, lines_);
     return 1;
   }
 
   int end_page() override {
     text_ += page_text();
     text_ += '\f';
-    page_.resize(kColumns, kLines);
+    page_.resize(columns_, lines_);
     return 1;
   }
 
@@ -59,7 +61,7 @@ class TextDevice : public Device {
   void abort_doc() override { file_.reset(); }
 
   void text_out(int x, int y, std::string_view text, const LOGFONT&) override {
-    draw_text(page_, x, y, text, 0, 0xFFFFFF, 0, RECT{0, 0, kColumns, kLines});
+    draw_text(page_, x, y, text, 0, 0xFFFFFF, 0, RECT{0, 0, columns_, lines_});
   }
 
   SIZE extent(std::string_view text, const LOGFONT&) override { return {text_width(text), 1}; }
@@ -84,9 +86,9 @@ class TextDevice : public Device {
  private:
   std::string page_text() const {
     std::vector<std::string> rows;
-    for (int y = 0; y < kLines; ++y) {
+    for (int y = 0; y < lines_; ++y) {
       std::string row;
-      for (int x = 0; x < kColumns; ++x) {
+      for (int x = 0; x < columns_; ++x) {
         const Cell& c = page_.at(x, y);
         if (c.width == 0) continue;
         for (char32_t ch : {c.ch, c.marks[0], c.marks[1]}) {
@@ -106,6 +108,7 @@ class TextDevice : public Device {
   }
 
   std::string output_;
+  int columns_ = kColumns, lines_ = kLines;
   std::unique_ptr<PendingFile> file_;
   std::string text_;
   Screen page_;

@@ -10,8 +10,8 @@
 //
 // Units: a printer device context counts in device pixels with (0, 0) the top-left corner of
 // the printable area. PDF and CUPS pages have 720 pixels per inch and a printable area inset by
-// a quarter inch on every side; a TEXT page is 80 columns by 66 lines, 10 columns and 6 lines
-// to the inch, one pixel being one cell.
+// a quarter inch on every side; a TEXT page is 80 columns by 66 lines (110 by 51 in landscape),
+// 10 columns and 6 lines to the inch, one pixel being one cell.
 #pragma once
 #include <string>
 #include <vector>

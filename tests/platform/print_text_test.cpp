@@ -45,6 +45,12 @@ TEST_F(TextPrinter, CellsMeasureAndTheOneFontIsTwelvePoints) {
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 10);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 6);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+  auto across = driver_data("TEXT", "Text");
+  reinterpret_cast<DEVMODE*>(across.data())->dmOrientation = DMORIENT_LANDSCAPE;
+  HDC wide = CreateDC("TEXT", "Text", "FILE:", as_devmode(across));
+  EXPECT_EQ(GetDeviceCaps(wide, HORZRES), 110);
+  EXPECT_EQ(GetDeviceCaps(wide, VERTRES), 51);
+  DeleteDC(wide);
   EXPECT_EQ(LOWORD(GetTextExtent(dc, "漢字ab", -1)), 6);
   TEXTMETRIC tm;
   ASSERT_TRUE(GetTextMetrics(dc, &tm));
