@@ -2,6 +2,7 @@
 // window, the lines printed, and everything given back however the job ends.
 #include "kel/core/error.h"
 #include "kel/core/init.h"
+#include "kel/core/startup.h"
 #include "kel/options/status.h"
 #include "kel/print/print.h"
 #include "kel/screen/frame.h"
@@ -12,11 +13,12 @@ namespace {
 
 void WARN(HWND owner, const char* text) { MessageBox(owner, text, SZAPPNAME, MB_OK | MB_ICONEXCLAMATION); }
 
-// The editor's windows, disabled while the job runs so that nothing changes the buffer.
+// The editor's windows, disabled while the job runs so that nothing changes the buffer: the
+// modeless dialog of the moment too, whose buttons a click could press.
 void ENABLE_EDITOR(BOOL on) {
   for (Window* w = Window::wheadp; w; w = w->wnextp)
     if (w->hwnd && IsWindow(w->hwnd)) EnableWindow(w->hwnd, on);
-  for (HWND h : {HWNDFRAME, HWNDCLIENT, HWNDSTATUS})
+  for (HWND h : {HWNDFRAME, HWNDCLIENT, HWNDSTATUS, HDLGMODELESS})
     if (h && IsWindow(h)) EnableWindow(h, on);
 }
 

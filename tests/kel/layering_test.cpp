@@ -131,6 +131,7 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"resources/dialog", "options/status"},
     {"resources/dialog", "print/print"},
     {"print/print", "core/init"},
+    {"print/print", "core/startup"},
     {"print/print", "screen/frame"},
     // A status message lasts until the input after the one that set it.
     {"screen/display", "screen/document"},

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "kel/core/line.h"
+#include "kel/core/startup.h"
 #include "model_fixture.h"
 #include "print_fixture.h"
 
@@ -186,6 +187,30 @@ TEST_F(PrintTest, CancelledMidwayLeavesNoOutputAndGivesTheEditorBack) {
   // The next job runs whole.
   PRINT();
   EXPECT_EQ(PAGES().size(), 4u);
+}
+
+// What a window saw of itself when a message reached it while the job ran.
+int SEEN_ENABLED = -1;
+LRESULT LOOKING(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER) SEEN_ENABLED = IsWindowEnabled(h) ? 1 : 0;
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_F(PrintTest, TheModelessDialogOfTheMomentIsDisabledWhileTheJobRuns) {
+  OPEN(NUMBERED(100));
+  WNDCLASS wc{};
+  wc.lpfnWndProc = LOOKING;
+  wc.lpszClassName = "PrintLooking";
+  RegisterClass(&wc);
+  HDLGMODELESS = CreateWindow("PrintLooking", "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 2, HWNDFRAME, 0, 0, nullptr);
+  ASSERT_TRUE(HDLGMODELESS);
+  SEEN_ENABLED = -1;
+  PostMessage(HDLGMODELESS, WM_USER, 0, 0);  // handled by the abort procedure, at a page's end
+  PRINT();
+  EXPECT_EQ(SEEN_ENABLED, 0);
+  EXPECT_TRUE(IsWindowEnabled(HDLGMODELESS)) << "enabled again after the job";
+  DestroyWindow(HDLGMODELESS);
+  HDLGMODELESS = 0;
 }
 
 TEST_F(PrintTest, TheCancelWindowSaysWhatIsSentAndAnyCommandCancels) {
