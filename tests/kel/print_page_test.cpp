@@ -1,5 +1,6 @@
 // The page loop on the TEXT printer (80 by 66 cells, 6 lines and 10 columns to the inch):
 // which lines go to which page, where the header and footer stand, how lines are cut.
+#include <cstring>
 #include <regex>
 
 #include "kel/core/line.h"
@@ -262,6 +263,25 @@ TEST_F(PrintTest, AnUntitledBufferPrintsToUntitledWithABlankForItsName) {
   ASSERT_TRUE(std::regex_match(header, m, std::regex("( +)( \\d\\d-\\d\\d-\\d\\d \\d{1,2}:\\d\\d[ap]m)"))) << header;
   EXPECT_EQ(m[1].length(), static_cast<long>((80 - m[2].length()) / 2)) << header;
   EXPECT_EQ(pages[0][3], "typed");
+}
+
+TEST_F(PrintTest, AJobThatCannotStartIsReported) {
+  OPEN({"a"});
+  // The TEXT printer's data with an output file in a folder that is not there.
+  ASSERT_EQ(SETUPNEWPRINTER(&HMEMPS1, 0, "Text=TEXT,FILE:"), 0);
+  PRINTERRECORD r;
+  ASSERT_TRUE(LOAD_PRINTER(HMEMPS1, r));
+  DEVMODE dm;
+  ASSERT_GE(r.data.size(), sizeof dm);
+  std::memcpy(&dm, r.data.data(), sizeof dm);
+  std::strcpy(reinterpret_cast<char*>(r.data.data()) + dm.dmSize, PATH("gone/out.txt").c_str());
+  GlobalFree(HMEMPS1);
+  HMEMPS1 = STORE_PRINTER(r);
+  hb->answer(IDOK);
+  PRINT();
+  EXPECT_EQ(BOXES(), std::vector<std::string>{"Unable to start print job"});
+  EXPECT_TRUE(IsWindowEnabled(HWNDFRAME));
+  EXPECT_FALSE(HABORTDLGWND);
 }
 
 TEST_F(PrintTest, WithoutAPrinterNothingPrints) {
