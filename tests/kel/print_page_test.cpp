@@ -284,6 +284,38 @@ TEST_F(PrintTest, AJobThatCannotStartIsReported) {
   EXPECT_FALSE(HABORTDLGWND);
 }
 
+// Takes the folder of the output away when a message reaches it (from the abort procedure).
+std::filesystem::path DOOMED;
+LRESULT REMOVER(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER) std::filesystem::remove_all(DOOMED);
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_F(PrintTest, AJobThePrinterCannotFinishIsReported) {
+  OPEN(NUMBERED(100));
+  ASSERT_EQ(SETUPNEWPRINTER(&HMEMPS1, 0, "Text=TEXT,FILE:"), 0);
+  PRINTERRECORD r;
+  ASSERT_TRUE(LOAD_PRINTER(HMEMPS1, r));
+  DEVMODE dm;
+  std::memcpy(&dm, r.data.data(), sizeof dm);
+  DOOMED = dir / "out";
+  std::filesystem::create_directories(DOOMED);
+  std::strcpy(reinterpret_cast<char*>(r.data.data()) + dm.dmSize, (DOOMED / "pages.txt").c_str());
+  GlobalFree(HMEMPS1);
+  HMEMPS1 = STORE_PRINTER(r);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = REMOVER;
+  wc.lpszClassName = "PrintRemover";
+  RegisterClass(&wc);
+  HWND remover = CreateWindow("PrintRemover", "", WS_POPUP, 0, 0, 2, 2, 0, 0, 0, nullptr);
+  PostMessage(remover, WM_USER, 0, 0);
+  hb->answer(IDOK);
+  PRINT();
+  EXPECT_EQ(BOXES(), std::vector<std::string>{"The printer reported an error; the print job was not finished."});
+  EXPECT_TRUE(IsWindowEnabled(HWNDFRAME));
+  DestroyWindow(remover);
+}
+
 TEST_F(PrintTest, WithoutAPrinterNothingPrints) {
   SETTINGS("");
   START({WRITE("doc.txt", "a\n")});
