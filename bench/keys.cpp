@@ -154,7 +154,7 @@ Editor VIM(const std::string& exe) {
 }
 
 struct Results {
-  Figure typed, enter_mid, join_mid, enter_top, ctrl_end, ctrl_home, downs;
+  Figure typed, enter_mid, join_mid, enter_top, ctrl_end, ctrl_home, down_one, downs;
   double down_bytes_per_line = 0;
   bool ok = true;
 };
@@ -189,6 +189,14 @@ Results RUN(const Editor& e, const std::string& small, const std::string& big, l
   }
   r.ctrl_end = {MEDIAN(end_ms), MEDIAN(end_bytes)};
   r.ctrl_home = {MEDIAN(home_ms), MEDIAN(home_bytes)};
+  // Down at the bottom of the view, each key waited for: every one scrolls the view a line.
+  std::string to_bottom;
+  for (int i = 0; i < NROWS + 5; ++i) to_bottom += DOWN;
+  p.SEND(to_bottom);
+  p.SETTLE(300);
+  r.down_one = KEYS(p, DOWN, reps, idle);
+  p.SEND(CTRL_HOME);
+  p.SETTLE(300);
   // Held Down from the top: every key at once, until the screen settles.
   const int ndown = reps >= 9 ? 2000 : 400;
   std::string downs;
@@ -257,6 +265,7 @@ int main(int argc, char** argv) {
   ROW("Enter at line 111", k.enter_top, pv ? &pv->enter_top : nullptr, true);
   ROW("Ctrl+End", k.ctrl_end, pv ? &pv->ctrl_end : nullptr, true);
   ROW("Ctrl+Home", k.ctrl_home, pv ? &pv->ctrl_home : nullptr, true);
+  ROW("Down at the bottom, one key at a time", k.down_one, pv ? &pv->down_one : nullptr, true);
   ROW(quick ? "400 Down keys at once, until settled" : "2,000 Down keys at once, until settled",
       k.downs, pv ? &pv->downs : nullptr, true);
   std::printf("%-44s %9.0f   ", "bytes per line scrolled by held Down", k.down_bytes_per_line);

@@ -76,10 +76,19 @@ void blank(Cell& d) {
 // Row y of the screen, from the desktop's colour and every window over it.
 void compose_row(Screen& out, int y, const std::vector<Placed>& placed, uint32_t bg) {
   Cell* row = &out.at(0, y);
-  std::fill(row, row + out.width, Cell{U' ', {0, 0}, 1, 0, 0, bg});
-  for (const Placed& p : placed) {
+  // What a window above covers in this row whole is not copied only to be written over.
+  auto covered = [&](size_t i, int left, int right) {
+    for (size_t j = i; j < placed.size(); ++j) {
+      const RECT& q = placed[j].shown;
+      if (y >= q.top && y < q.bottom && q.left <= left && q.right >= right) return true;
+    }
+    return false;
+  };
+  if (!covered(0, 0, out.width)) std::fill(row, row + out.width, Cell{U' ', {0, 0}, 1, 0, 0, bg});
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
     const RECT& r = p.shown;
-    if (y < r.top || y >= r.bottom || r.right <= r.left) continue;
+    if (y < r.top || y >= r.bottom || r.right <= r.left || covered(i + 1, r.left, r.right)) continue;
     const Screen& from = p.frozen ? p.w->frozen : p.w->surface;
     const Cell* src = &from.at(r.left - p.origin.x, y - p.origin.y);
     Cell* to = row + r.left;

@@ -16,6 +16,7 @@ struct Glyph {
 };
 
 Glyph glyph_of(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return {c, 1};
   if (c < 0x20) return {static_cast<char32_t>(0x2400 + c), 1};  // control pictures
   if (c == 0x7F) return {U'\u2421', 1};
   if (c >= 0x80 && c < 0xA0) return {U'\uFFFD', 1};
@@ -33,6 +34,10 @@ Glyph glyph_of(char32_t c) {
 
 // Decodes one character; an invalid byte is one character of its own.
 size_t decode(std::string_view t, size_t i, char32_t& out) {
+  if (static_cast<unsigned char>(t[i]) < 0x80) {
+    out = static_cast<unsigned char>(t[i]);
+    return 1;
+  }
   utf8proc_int32_t cp = 0;
   auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(t.data() + i),
                             static_cast<utf8proc_ssize_t>(t.size() - i), &cp);

@@ -34,9 +34,16 @@ int cursor_style(const Cursor& c) {
 
 }  // namespace
 
+uint32_t OutputWriter::color_of(uint32_t rgb) const {
+  if (colors_ == ColorMode::Direct) return rgb & 0xFFFFFF;
+  // The nearest palette entry takes a search: the few colours of a screen are remembered.
+  ColorMemo& m = color_memo_[(rgb ^ (rgb >> 9) ^ (rgb >> 17)) & (color_memo_.size() - 1)];
+  if (!m.known || m.rgb != rgb) m = {rgb, terminal_color(rgb, colors_), true};
+  return m.value;
+}
+
 OutputWriter::Pen OutputWriter::pen_of(const Cell& c) const {
-  return Pen{terminal_color(c.fg, colors_), terminal_color(c.bg, colors_),
-             static_cast<uint8_t>(c.attrs & kAttrs)};
+  return Pen{color_of(c.fg), color_of(c.bg), static_cast<uint8_t>(c.attrs & kAttrs)};
 }
 
 void OutputWriter::normalize_row(const Screen& screen, int y) {
@@ -47,12 +54,12 @@ void OutputWriter::normalize_row(const Screen& screen, int y) {
     c.attrs &= kAttrs;
     c.fg &= 0xFFFFFF;
     c.bg &= 0xFFFFFF;
-    const char32_t base = printable(c.ch);
     // The ASCII fast path: most cells of an editor's screen.
-    if (base == c.ch && c.ch < 0x7F && c.width == 1 && c.marks[0] == 0) {
+    if (c.ch >= 0x20 && c.ch < 0x7F && c.width == 1 && c.marks[0] == 0) {
       want_[x] = c;
       continue;
     }
+    const char32_t base = printable(c.ch);
     char32_t marks[2] = {0, 0};
     int n = 0;
     // A variation selector is left out: asking for emoji presentation makes terminals draw the
@@ -91,7 +98,10 @@ void OutputWriter::normalize_row(const Screen& screen, int y) {
 }
 
 void OutputWriter::set_pen(const Cell& c) {
+  // Cells of one run mostly have the colours of the one before.
+  if (pen_known_ && c.fg == pen_fg_in_ && c.bg == pen_bg_in_ && (c.attrs & kAttrs) == pen_.attrs) return;
   const Pen p = pen_of(c);
+  pen_fg_in_ = c.fg, pen_bg_in_ = c.bg;
   if (pen_known_ && p == pen_) return;
   std::string params;
   auto add = [&params](std::string_view s) {
@@ -172,13 +182,23 @@ bool OutputWriter::scroll_area(const ScrollArea& a) {
   int changed = 0;
   for (int i = 0; i < n && changed < 2; ++i) changed += todo_[static_cast<size_t>(a.top + i)];
   if (changed < 2) return false;
-  std::vector<uint64_t> hw(static_cast<size_t>(n)), hh(static_cast<size_t>(n));
+  std::vector<uint64_t>& hw = hash_want_;
+  std::vector<uint64_t>& hh = hash_shown_;
+  hw.resize(static_cast<size_t>(n));
+  hh.resize(static_cast<size_t>(n));
   std::vector<char> blank(static_cast<size_t>(n));
+  int voters = 0;
   for (int i = 0; i < n; ++i) {
+    hh[i] = hash_cells(&shown_.at(a.left, a.top + i), w);
+    // A row the frame leaves alone still shows what the terminal shows.
+    if (!todo_[static_cast<size_t>(a.top + i)]) {
+      hw[i] = hh[i];
+      continue;
+    }
     const Cell* want = &want_.at(a.left, a.top + i);
     hw[i] = hash_cells(want, w);
-    hh[i] = hash_cells(&shown_.at(a.left, a.top + i), w);
     blank[i] = blank_cells(want, w);
+    voters += !blank[i] && hw[i] != hh[i];
   }
   // Each changed row that shows a row of the terminal from elsewhere in the area votes for
   // that distance; blank rows would match anywhere and do not vote.
@@ -191,7 +211,9 @@ bool OutputWriter::scroll_area(const ScrollArea& a) {
   int k = 0;
   for (int d = 1; d < 2 * n; ++d)
     if (d != n && votes[static_cast<size_t>(d)] > (k ? votes[static_cast<size_t>(k + n)] : 1)) k = d - n;
-  if (k == 0) return false;
+  // A few rows that happen to match elsewhere (short lines, braces) are no move: a new
+  // screenful is drawn without trying bands.
+  if (k == 0 || votes[static_cast<size_t>(k + n)] * 4 < voters) return false;
   // The bands that move: each run of rows that the move brings into place, with the rows they
   // come from. Bands are taken in the order of the move, so that none scrolls away what a later
   // one still needs.
@@ -230,17 +252,29 @@ bool OutputWriter::scroll_band(const ScrollArea& a, int top, int bottom, int k) 
     out_.resize(mark);
     std::copy(saved.begin(), saved.end(), shown_.cells.begin() + static_cast<long>(y0) * W);
     cx_ = sx, cy_ = sy, pen_ = spen, pen_known_ = sknown;
+    pen_fg_in_ = pen_bg_in_ = kNoColor;
   };
-  for (int y = y0; y < y1; ++y) draw_row(y);
-  const size_t plain = out_.size() - mark;
-  restore();
+  // Drawn without the scroll, every changed cell that is not a blank costs a byte at least.
+  size_t least_plain = 0;
+  for (int y = y0; y < y1; ++y) {
+    const Cell* have = &shown_.at(0, y);
+    const Cell* want = &want_.at(0, y);
+    for (int x = 0; x < W; ++x) least_plain += !(have[x] == want[x]) && !erasable(want[x]);
+  }
   apply_scroll(a, top, bottom, k, left, right);
   for (int y = y0; y < y1; ++y) draw_row(y);
   const size_t scrolled = out_.size() - mark;
+  // The rows of the band are drawn now: later bands keep the terminal's cells up to date.
+  auto keep = [&] { std::fill(todo_.begin() + y0, todo_.begin() + y1, 0); };
+  if (scrolled < least_plain) return keep(), true;
+  restore();
+  for (int y = y0; y < y1; ++y) draw_row(y);
+  const size_t plain = out_.size() - mark;
   restore();
   if (scrolled >= plain) return false;
   apply_scroll(a, top, bottom, k, left, right);
-  std::fill(todo_.begin() + y0, todo_.begin() + y1, 1);
+  for (int y = y0; y < y1; ++y) draw_row(y);
+  keep();
   return true;
 }
 
@@ -270,55 +304,112 @@ void OutputWriter::apply_scroll(const ScrollArea& a, int top, int bottom, int k,
   }
 }
 
+namespace {
+
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) n /= 10, ++d;
+  return d;
+}
+
+void add_int(std::string& s, int n) {
+  char buf[12];
+  int i = sizeof buf;
+  do buf[--i] = static_cast<char>('0' + n % 10), n /= 10;
+  while (n > 0);
+  s.append(buf + i, sizeof buf - static_cast<size_t>(i));
+}
+
+// CSI n final, the count left out when it is 1.
+int csi_len(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
+void add_csi(std::string& s, int n, char final) {
+  s += kCsi;
+  if (n != 1) add_int(s, n);
+  s += final;
+}
+
 // The shortest way along a row from column `from` (known) to `to`, without reprinting.
-std::string OutputWriter::horizontal(int from, int to) const {
-  if (from == to) return {};
-  std::string best = csi(to + 1, 'G');
-  auto consider = [&best](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
+enum class Along : uint8_t { None, Column, Forward, Backspaces, Back, Return };
+Along along(int from, int to, int& len) {
+  len = 0;
+  if (from == to) return Along::None;
+  Along best = Along::Column;
+  len = csi_len(to + 1);
+  auto consider = [&](Along a, int l) {
+    if (l < len) best = a, len = l;
   };
-  if (to > from) consider(csi(to - from, 'C'));
+  if (to > from) consider(Along::Forward, csi_len(to - from));
   if (to < from) {
-    consider(from - to <= 4 ? std::string(static_cast<size_t>(from - to), '\b')
-                            : csi(from - to, 'D'));
+    if (from - to <= 4) consider(Along::Backspaces, from - to);
+    else consider(Along::Back, csi_len(from - to));
   }
-  consider(to == 0 ? std::string("\r") : "\r" + csi(to, 'C'));
+  consider(Along::Return, to == 0 ? 1 : 1 + csi_len(to));
   return best;
 }
 
+void add_along(std::string& s, Along a, int from, int to) {
+  switch (a) {
+    case Along::None: break;
+    case Along::Column: add_csi(s, to + 1, 'G'); break;
+    case Along::Forward: add_csi(s, to - from, 'C'); break;
+    case Along::Backspaces: s.append(static_cast<size_t>(from - to), '\b'); break;
+    case Along::Back: add_csi(s, from - to, 'D'); break;
+    case Along::Return:
+      s += '\r';
+      if (to > 0) add_csi(s, to, 'C');
+      break;
+  }
+}
+
+}  // namespace
+
 void OutputWriter::move_to(int x, int y) {
   if (cx_ == x && cy_ == y) return;
-  std::string best = std::string(kCsi) + std::to_string(y + 1);
-  if (x > 0) best += ';' + std::to_string(x + 1);
-  best += 'H';
-  if (x == 0 && y == 0) best = "\x1b[H";
+  enum { Absolute, Along_, Reprint, Vertical } how = Absolute;
+  int len = x == 0 && y == 0 ? 3 : 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0);
+  Along a = Along::None;
   if (cx_ >= 0 && cy_ >= 0) {
-    auto consider = [&best](std::string s) {
-      if (s.size() < best.size()) best = std::move(s);
-    };
+    int l;
     if (cy_ == y) {
-      consider(horizontal(cx_, x));
+      a = along(cx_, x, l);
+      if (l < len) how = Along_, len = l;
       // Reprinting a few unchanged cells can be shorter than a move, when their pen is in force.
-      if (x > cx_ && x - cx_ <= 4 && pen_known_) {
+      if (x > cx_ && x - cx_ <= 4 && pen_known_ && x - cx_ < len) {
         const Cell* have = &shown_.at(0, y);
-        std::string s;
         bool ok = true;
-        for (int i = cx_; i < x && ok; ++i) {
-          ok = have[i].width == 1 && have[i].marks[0] == 0 && have[i].ch < 0x7F &&
+        for (int i = cx_; i < x && ok; ++i)
+          ok = have[i].width == 1 && have[i].marks[0] == 0 && have[i].ch >= 0x20 && have[i].ch < 0x7F &&
                pen_of(have[i]) == pen_;
-          if (ok) s += static_cast<char>(have[i].ch);
-        }
-        if (ok) consider(s);
+        if (ok) how = Reprint, len = x - cx_;
       }
     } else {
       const int dy = y - cy_;
-      const std::string v = dy > 0 ? (dy <= 3 ? std::string(static_cast<size_t>(dy), '\n')
-                                              : csi(dy, 'B'))
-                                   : csi(-dy, 'A');
-      consider(v + horizontal(cx_, x));
+      a = along(cx_, x, l);
+      l += dy > 0 ? (dy <= 3 ? dy : csi_len(dy)) : csi_len(-dy);
+      if (l < len) how = Vertical, len = l;
     }
   }
-  out_ += best;
+  switch (how) {
+    case Absolute:
+      out_ += kCsi;
+      if (x != 0 || y != 0) add_int(out_, y + 1);
+      if (x > 0) out_ += ';', add_int(out_, x + 1);
+      out_ += 'H';
+      break;
+    case Along_: add_along(out_, a, cx_, x); break;
+    case Reprint: {
+      const Cell* have = &shown_.at(0, y);
+      for (int i = cx_; i < x; ++i) out_ += static_cast<char>(have[i].ch);
+      break;
+    }
+    case Vertical: {
+      const int dy = y - cy_;
+      if (dy > 0 && dy <= 3) out_.append(static_cast<size_t>(dy), '\n');
+      else add_csi(out_, dy > 0 ? dy : -dy, dy > 0 ? 'B' : 'A');
+      add_along(out_, a, cx_, x);
+      break;
+    }
+  }
   cx_ = x;
   cy_ = y;
 }
@@ -374,6 +465,7 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
     out_ += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
     cursor_visible_ = 0;
     pen_known_ = false;
+    pen_fg_in_ = pen_bg_in_ = kNoColor;
     cx_ = cy_ = 0;
     shown_.resize(screen.width, screen.height);
     Cell unknown;

@@ -1,6 +1,7 @@
 // Turns frames of cells into terminal output: each frame is written as the difference from what
 // the terminal already shows. Pure: give it screens, get bytes; nothing here touches a terminal.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,18 @@ class OutputWriter {
   void apply_scroll(const ScrollArea& a, int top, int bottom, int k, int left, int right);
   void draw_row(int y);
   void move_to(int x, int y);
-  std::string horizontal(int from, int to) const;
   void put(const Cell& c);
   void set_pen(const Cell& c);
   Pen pen_of(const Cell& c) const;
+  uint32_t color_of(uint32_t rgb) const;
+
+  struct ColorMemo {
+    uint32_t rgb = 0, value = 0;
+    bool known = false;
+  };
+  mutable std::array<ColorMemo, 16> color_memo_{};
+  static constexpr uint32_t kNoColor = 0xFFFFFFFF;  // no cell has it: the pen's cell unknown
+  uint32_t pen_fg_in_ = kNoColor, pen_bg_in_ = kNoColor;  // the cell colours the pen was set for
 
   ColorMode colors_;
   bool margins_;
@@ -48,6 +57,7 @@ class OutputWriter {
   Screen want_;   // the frame being drawn, normalised
   Screen last_in_;  // the last frame as it was given
   std::vector<char> todo_;  // the rows of this frame to draw
+  std::vector<uint64_t> hash_want_, hash_shown_;  // rows of an area, kept to spare allocations
   std::string out_;
   int cx_ = -1, cy_ = -1;   // the terminal's cursor; -1 when not known
   bool pen_known_ = false;
