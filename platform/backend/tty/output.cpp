@@ -176,6 +176,27 @@ void OutputWriter::scroll_areas(const Screen& screen) {
   }
 }
 
+// The hash of a row of the terminal's cells between two columns, kept until the row changes:
+// most frames change a row or two, and the rows they might have come from are hashed once.
+uint64_t OutputWriter::shown_hash(int y, int left, int right) {
+  Span* span = nullptr;
+  for (Span& sp : spans_)
+    if (sp.left == left && sp.right == right) span = &sp;
+  if (!span) {
+    span = &spans_[next_span_++ % spans_.size()];
+    *span = Span{left, right, std::vector<uint64_t>(static_cast<size_t>(shown_.height)),
+                 std::vector<char>(static_cast<size_t>(shown_.height), 0)};
+  }
+  const size_t i = static_cast<size_t>(y);
+  if (!span->known[i]) span->hash[i] = hash_cells(&shown_.at(left, y), right - left), span->known[i] = 1;
+  return span->hash[i];
+}
+
+void OutputWriter::forget_shown(int y0, int y1) {
+  for (Span& sp : spans_)
+    if (sp.left >= 0) std::fill(sp.known.begin() + y0, sp.known.begin() + y1, 0);
+}
+
 bool OutputWriter::scroll_area(const ScrollArea& a) {
   const int n = a.bottom - a.top, w = a.right - a.left;
   // Most frames change a row or two (a typed character): nothing can have moved.
@@ -189,7 +210,7 @@ bool OutputWriter::scroll_area(const ScrollArea& a) {
   std::vector<char> blank(static_cast<size_t>(n));
   int voters = 0;
   for (int i = 0; i < n; ++i) {
-    hh[i] = hash_cells(&shown_.at(a.left, a.top + i), w);
+    hh[i] = shown_hash(a.top + i, a.left, a.right);
     // A row the frame leaves alone still shows what the terminal shows.
     if (!todo_[static_cast<size_t>(a.top + i)]) {
       hw[i] = hh[i];
@@ -251,6 +272,7 @@ bool OutputWriter::scroll_band(const ScrollArea& a, int top, int bottom, int k) 
   auto restore = [&] {
     out_.resize(mark);
     std::copy(saved.begin(), saved.end(), shown_.cells.begin() + static_cast<long>(y0) * W);
+    forget_shown(y0, y1);
     cx_ = sx, cy_ = sy, pen_ = spen, pen_known_ = sknown;
     pen_fg_in_ = pen_bg_in_ = kNoColor;
   };
@@ -290,6 +312,7 @@ void OutputWriter::apply_scroll(const ScrollArea& a, int top, int bottom, int k,
   out_ += "\x1b[r";
   if (!full) out_ += "\x1b[?69l";
   cx_ = cy_ = -1;  // setting the region homes the cursor
+  forget_shown(a.top + top, a.top + bottom);
   // The terminal's cells moved the same way; those scrolled in are not known.
   Cell unknown;
   unknown.width = 0xFF;
@@ -415,6 +438,7 @@ void OutputWriter::move_to(int x, int y) {
 }
 
 void OutputWriter::draw_row(int y) {
+  forget_shown(y, y + 1);
   const int w = shown_.width;
   Cell* have = &shown_.at(0, y);
   const Cell* want = &want_.at(0, y);
@@ -471,6 +495,7 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
     Cell unknown;
     unknown.width = 0xFF;
     std::fill(shown_.cells.begin(), shown_.cells.end(), unknown);
+    spans_ = {};
     whole_ = false;
   }
   // Only the rows the window system marks as written since the last frame are looked at, and

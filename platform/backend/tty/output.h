@@ -58,6 +58,15 @@ class OutputWriter {
   Screen last_in_;  // the last frame as it was given
   std::vector<char> todo_;  // the rows of this frame to draw
   std::vector<uint64_t> hash_want_, hash_shown_;  // rows of an area, kept to spare allocations
+  struct Span {
+    int left = -1, right = -1;
+    std::vector<uint64_t> hash;
+    std::vector<char> known;
+  };
+  std::array<Span, 4> spans_;  // hashes of the terminal's rows, by the columns of an area
+  size_t next_span_ = 0;
+  uint64_t shown_hash(int y, int left, int right);
+  void forget_shown(int y0, int y1);
   std::string out_;
   int cx_ = -1, cy_ = -1;   // the terminal's cursor; -1 when not known
   bool pen_known_ = false;
