@@ -134,7 +134,9 @@ int SetScrollPos(HWND h, int bar, int pos, BOOL redraw) {
   if (!sb) return 0;
   int old = sb->pos;
   sb->pos = std::clamp(pos, sb->min, std::max(sb->min, sb->max));
-  if (redraw && sb->pos != old) redraw_bar(h);
+  // A bar that shows what it showed is not drawn again.
+  if (sb->pos == old) return old;
+  if (redraw) redraw_bar(h);
   else if (Wnd* w = wnd(h)) w->nc_dirty = true;
   return old;
 }
@@ -147,9 +149,11 @@ int GetScrollPos(HWND h, int bar) {
 void SetScrollRange(HWND h, int bar, int min, int max, BOOL redraw) {
   ScrollBar* sb = bar_of(h, bar);
   if (!sb) return;
+  const ScrollBar before = *sb;
   sb->min = min;
   sb->max = std::max(min, max);
   sb->pos = std::clamp(sb->pos, sb->min, sb->max);
+  if (sb->min == before.min && sb->max == before.max && sb->pos == before.pos) return;
   if (redraw) redraw_bar(h);
   else if (Wnd* w = wnd(h)) w->nc_dirty = true;
 }

@@ -100,7 +100,29 @@ int draw_text(Screen& s, int x, int y, std::string_view t, uint32_t fg, uint32_t
               uint8_t attrs, const RECT& clip) {
   int x0 = x;
   int last_x = -1;  // the cell a combining mark joins
+  const bool row_in = y >= 0 && y < s.height && y >= clip.top && y < clip.bottom;
+  const int lo = std::max<int>(clip.left, 0), hi = std::min<int>(clip.right, s.width);
+  Cell* row = row_in ? &s.cells[static_cast<size_t>(y) * static_cast<size_t>(s.width)] : nullptr;
+  Cell plain;
+  plain.fg = fg;
+  plain.bg = bg;
+  plain.attrs = attrs;
+  bool changed = false;
   for (size_t i = 0; i < t.size();) {
+    // Printable ASCII over a narrow cell, most of any text: one cell, nothing to decode or mend.
+    const auto b = static_cast<unsigned char>(t[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      const bool shown = row_in && x >= lo && x < hi;
+      if (!shown || row[x].width == 1) {
+        ++i;
+        if (shown) {
+          plain.ch = b;
+          if (!(row[x] == plain)) row[x] = plain, changed = true;
+        }
+        last_x = x++;
+        continue;
+      }
+    }
     char32_t c;
     i += decode(t, i, c);
     Glyph g = glyph_of(c);
@@ -146,6 +168,7 @@ int draw_text(Screen& s, int x, int y, std::string_view t, uint32_t fg, uint32_t
     last_x = x;
     x += g.width;
   }
+  if (changed) s.mark(y);
   return x - x0;
 }
 

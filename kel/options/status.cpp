@@ -36,10 +36,9 @@ LRESULT STATUSWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT r;
       GetClientRect(hwnd, &r);
-      // The whole width is painted, so nothing of an earlier line stays past the text.
-      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
       SetBkColor(dc, RGB(192, 192, 192));
       SetTextColor(dc, RGB(0, 0, 0));
+      int end = 0;  // of the text, in cells
       if (CURWP && CURBP) {
         // A message is shown until the next input has been handled, then the position again.
         const bool fresh = NSTATUSSHOWN == NCOMMAND || NSTATUSSHOWN == static_cast<uint16_t>(NCOMMAND + 1);
@@ -56,6 +55,18 @@ LRESULT STATUSWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           text = STATUS_TEXT(s, r.right);
         }
         TextOut(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+        end = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+      }
+      // The rest of the width, so that nothing of an earlier line stays past the text; the
+      // text's own cells are written once, and only those that changed reach the screen.
+      const HBRUSH grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+      if (end < r.right) {
+        RECT rest{end, 0, r.right, std::min<LONG>(r.bottom, 1)};
+        FillRect(dc, &rest, grey);
+      }
+      if (r.bottom > 1) {
+        RECT below{0, 1, r.right, r.bottom};
+        FillRect(dc, &below, grey);
       }
       EndPaint(hwnd, &ps);
       return 0;

@@ -65,6 +65,10 @@ struct Screen {
     d = c;
     if (static_cast<size_t>(y) < touched.size()) touched[static_cast<size_t>(y)] = 1;
   }
+  // For a writer that changed cells of row y through cells itself.
+  void mark(int y) {
+    if (static_cast<size_t>(y) < touched.size()) touched[static_cast<size_t>(y)] = 1;
+  }
   // Rows without marks (a screen made by hand) count as touched.
   bool row_touched(int y) const {
     return static_cast<size_t>(y) >= touched.size() || touched[static_cast<size_t>(y)] != 0;

@@ -142,18 +142,15 @@ void OutputWriter::put(const Cell& c) {
 
 namespace {
 
+// Two independent chains, so that the multiplications of a cell overlap.
 uint64_t hash_cells(const Cell* c, int n) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) {
-    h ^= v;
-    h *= 1099511628211ull;
-  };
+  uint64_t a = 1469598103934665603ull, b = 0x9E3779B97F4A7C15ull;
   for (int i = 0; i < n; ++i) {
-    mix(c[i].ch | uint64_t{c[i].width} << 32 | uint64_t{c[i].attrs} << 40);
-    if (c[i].marks[0]) mix(c[i].marks[0] | uint64_t{c[i].marks[1]} << 32);
-    mix(c[i].fg | uint64_t{c[i].bg} << 32);
+    const uint64_t marks = (uint64_t{c[i].marks[0]} << 44) ^ (uint64_t{c[i].marks[1]} << 20);
+    a = (a ^ (c[i].ch | uint64_t{c[i].width} << 32 | uint64_t{c[i].attrs} << 40) ^ marks) * 1099511628211ull;
+    b = (b ^ (c[i].fg | uint64_t{c[i].bg} << 32)) * 0xFF51AFD7ED558CCDull;
   }
-  return h;
+  return a ^ (b >> 29) ^ (b << 35);
 }
 
 bool blank_cells(const Cell* c, int n) {
@@ -178,18 +175,40 @@ void OutputWriter::scroll_areas(const Screen& screen) {
 
 // The hash of a row of the terminal's cells between two columns, kept until the row changes:
 // most frames change a row or two, and the rows they might have come from are hashed once.
-uint64_t OutputWriter::shown_hash(int y, int left, int right) {
+uint64_t OutputWriter::Span::of(std::array<Span, 4>& spans, size_t& next, const Screen& s, int y, int left,
+                                int right) {
   Span* span = nullptr;
-  for (Span& sp : spans_)
+  for (Span& sp : spans)
     if (sp.left == left && sp.right == right) span = &sp;
   if (!span) {
-    span = &spans_[next_span_++ % spans_.size()];
-    *span = Span{left, right, std::vector<uint64_t>(static_cast<size_t>(shown_.height)),
-                 std::vector<char>(static_cast<size_t>(shown_.height), 0)};
+    span = &spans[next++ % spans.size()];
+    span->left = left, span->right = right;
+    span->hash.resize(static_cast<size_t>(s.height));
+    span->known.assign(static_cast<size_t>(s.height), 0);
   }
   const size_t i = static_cast<size_t>(y);
-  if (!span->known[i]) span->hash[i] = hash_cells(&shown_.at(left, y), right - left), span->known[i] = 1;
+  if (!span->known[i]) span->hash[i] = hash_cells(&s.at(left, y), right - left), span->known[i] = 1;
   return span->hash[i];
+}
+
+uint64_t OutputWriter::shown_hash(int y, int left, int right) {
+  return Span::of(spans_, next_span_, shown_, y, left, right);
+}
+
+// The frame's rows are hashed once for all the areas that hold them.
+uint64_t OutputWriter::want_hash(int y, int left, int right) {
+  return Span::of(want_spans_, next_want_span_, want_, y, left, right);
+}
+
+// Row y now shows the frame's row: its hash, where the frame's is known, is the terminal's.
+void OutputWriter::learn_shown(int y) {
+  for (Span& sp : spans_) {
+    if (sp.left < 0) continue;
+    sp.known[static_cast<size_t>(y)] = 0;
+    for (const Span& wp : want_spans_)
+      if (wp.left == sp.left && wp.right == sp.right && wp.known[static_cast<size_t>(y)])
+        sp.hash[static_cast<size_t>(y)] = wp.hash[static_cast<size_t>(y)], sp.known[static_cast<size_t>(y)] = 1;
+  }
 }
 
 void OutputWriter::forget_shown(int y0, int y1) {
@@ -217,7 +236,7 @@ bool OutputWriter::scroll_area(const ScrollArea& a) {
       continue;
     }
     const Cell* want = &want_.at(a.left, a.top + i);
-    hw[i] = hash_cells(want, w);
+    hw[i] = want_hash(a.top + i, a.left, a.right);
     blank[i] = blank_cells(want, w);
     voters += !blank[i] && hw[i] != hh[i];
   }
@@ -438,7 +457,11 @@ void OutputWriter::move_to(int x, int y) {
 }
 
 void OutputWriter::draw_row(int y) {
-  forget_shown(y, y + 1);
+  draw_cells(y);
+  learn_shown(y);
+}
+
+void OutputWriter::draw_cells(int y) {
   const int w = shown_.width;
   Cell* have = &shown_.at(0, y);
   const Cell* want = &want_.at(0, y);
@@ -498,20 +521,13 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
     spans_ = {};
     whole_ = false;
   }
-  // Only the rows the window system marks as written since the last frame are looked at, and
-  // of those only the ones that differ from it: the others show what the terminal shows already.
-  const bool fresh = whole || last_in_.width != screen.width || last_in_.height != screen.height;
-  if (fresh) {
-    want_.resize(screen.width, screen.height);
-    last_in_.resize(screen.width, screen.height);
-  }
+  // Only the rows the window system marks as written since the last frame are looked at: the
+  // others show what the terminal shows already.
+  if (whole) want_.resize(screen.width, screen.height);
+  for (Span& sp : want_spans_) sp.left = -1;
   todo_.assign(static_cast<size_t>(screen.height), 0);
   for (int y = 0; y < screen.height; ++y) {
-    if (!fresh && !screen.row_touched(y)) continue;
-    const Cell* in = &screen.at(0, y);
-    Cell* last = &last_in_.at(0, y);
-    if (!fresh && std::equal(in, in + screen.width, last)) continue;
-    std::copy(in, in + screen.width, last);
+    if (!whole && !screen.row_touched(y)) continue;
     normalize_row(screen, y);
     todo_[static_cast<size_t>(y)] = 1;
   }

@@ -35,7 +35,8 @@ class OutputWriter {
   bool scroll_area(const ScrollArea& a);
   bool scroll_band(const ScrollArea& a, int top, int bottom, int k);
   void apply_scroll(const ScrollArea& a, int top, int bottom, int k, int left, int right);
-  void draw_row(int y);
+  void draw_row(int y);  // the row made to show the frame's
+  void draw_cells(int y);
   void move_to(int x, int y);
   void put(const Cell& c);
   void set_pen(const Cell& c);
@@ -55,18 +56,23 @@ class OutputWriter {
   bool whole_ = true;
   Screen shown_;  // what the terminal shows, cells normalised as they were written
   Screen want_;   // the frame being drawn, normalised
-  Screen last_in_;  // the last frame as it was given
   std::vector<char> todo_;  // the rows of this frame to draw
   std::vector<uint64_t> hash_want_, hash_shown_;  // rows of an area, kept to spare allocations
   struct Span {
     int left = -1, right = -1;
     std::vector<uint64_t> hash;
     std::vector<char> known;
+    // The hash of row y of s between the columns, from the span of those columns (made anew
+    // in place of the oldest when there is none).
+    static uint64_t of(std::array<Span, 4>& spans, size_t& next, const Screen& s, int y, int left, int right);
   };
   std::array<Span, 4> spans_;  // hashes of the terminal's rows, by the columns of an area
-  size_t next_span_ = 0;
+  std::array<Span, 4> want_spans_;  // of the frame's rows, for this frame only
+  size_t next_span_ = 0, next_want_span_ = 0;
   uint64_t shown_hash(int y, int left, int right);
+  uint64_t want_hash(int y, int left, int right);
   void forget_shown(int y0, int y1);
+  void learn_shown(int y);
   std::string out_;
   int cx_ = -1, cy_ = -1;   // the terminal's cursor; -1 when not known
   bool pen_known_ = false;
