@@ -82,12 +82,14 @@ TEST_F(PrintDialogs, PageSetupInCentimetresWhereTheSystemIsMetric) {
 }
 
 TEST_F(PrintDialogs, PageSetupRefusesMarginsBeyondThePage) {
+  // The TEXT printer's page is 8 by 11 inches.
   struct Case {
     int field;  // tabs from the header
     const char* typed;
-    const char* message;
+    const char* refusal;  // null: stored
   } cases[] = {
-      {2, "6", "The top and bottom margins leave no room on the page."},  // 6 + 0.5 of 11 inches: fits
+      {2, "6", nullptr},  // 6 and 0.5 of 11 inches
+      {2, "10.49", nullptr},
       {2, "10.5", "The top and bottom margins leave no room on the page."},
       {4, "8.5", "The left and right margins leave no room on the page."},
       {5, "9", "The left and right margins leave no room on the page."},
@@ -97,15 +99,14 @@ TEST_F(PrintDialogs, PageSetupRefusesMarginsBeyondThePage) {
   for (const Case& c : cases) {
     OPEN({"a"});
     ConfigInfo before = CONFIG;
-    const bool fits = std::strcmp(c.typed, "6") == 0;
     std::vector<std::string> keys = TABS(c.field) + TYPED(c.typed) + std::vector<std::string>{"Enter"};
-    if (!fits) keys = keys + std::vector<std::string>{"Esc"};  // the refusal leaves the dialog open
+    if (c.refusal) keys = keys + std::vector<std::string>{"Esc"};  // the refusal leaves the dialog open
     RUN_KEYS(PAGE_SETUP, keys, {IDOK});
-    if (fits) {
+    if (!c.refusal) {
       EXPECT_TRUE(BOXES().empty()) << c.typed;
-      EXPECT_EQ(CONFIG.prtop, 8640);
+      EXPECT_EQ(CONFIG.prtop, ASCIITOTWIPS(c.typed)) << c.typed;
     } else {
-      EXPECT_EQ(BOXES(), std::vector<std::string>{c.message}) << c.typed;
+      EXPECT_EQ(BOXES(), std::vector<std::string>{c.refusal}) << c.typed;
       EXPECT_TRUE(CONFIG == before) << c.typed << ": nothing is stored";
     }
     AGAIN();
