@@ -1,5 +1,7 @@
 // The Print command: the printer and its font made ready, the job started with its cancel
 // window, the lines printed, and everything given back however the job ends.
+#include <cstdio>
+
 #include "kel/core/error.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
@@ -113,13 +115,8 @@ void PRINT() {
       SetCursor(old);
       MEASURE_PAGE();
       LINE *first = nullptr, *last = nullptr;
-      int done = 0;
-      if (LINES_OF(view, first, last)) {
-        done = PRINT_LINES(first, last, view->bp->tabsize);
-      } else {
-        done = PRINT_LINES(nullptr, nullptr, view->bp->tabsize);  // a page with its header and footer
-      }
-      if (done) JOB.IOSTATUS = Escape(HPR, ENDDOC, 0, nullptr, nullptr);
+      if (!LINES_OF(view, first, last)) first = last = nullptr;  // a page with only its header and footer
+      if (PRINT_LINES(first, last, view->bp->tabsize)) JOB.IOSTATUS = Escape(HPR, ENDDOC, 0, nullptr, nullptr);
       ENABLE_EDITOR(TRUE);
       DestroyWindow(HABORTDLGWND);
       HABORTDLGWND = 0;
