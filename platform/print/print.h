@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/consts.h"
 
 // ---------------------------------------------------------------------------------------------
 // The system's settings file: an INI file "win.ini" in the editor's home (home_directory()),
@@ -53,6 +53,9 @@ std::vector<std::string> profile_keys(const std::string& section);
 // Where the settings file is: home_directory() + "win.ini" unless set here (tests).
 std::string profile_path();
 void set_profile_path(const std::string& path);
+// Forgets the print system's destinations and server, so that the next look reads CUPS_SERVER
+// again (tests that start a print system of their own).
+void reset_print_system();
 }  // namespace platform::print
 
 // ---------------------------------------------------------------------------------------------

@@ -129,8 +129,6 @@ struct CupsDest {
 };
 std::vector<CupsDest> cups_destinations();
 void forget_destinations();  // asks the print system again next time
-// Forgets the destinations and the print system's server, so that CUPS_SERVER is read again.
-void reset_print_system();
 // The media a destination offers (a few usual ones when it does not say), its default media.
 std::vector<std::string> cups_media(const std::string& device);
 std::string cups_default_media(const std::string& device);

@@ -1,150 +1,17 @@
-// The CUPS driver against a print system of the test's own: cupsd on a private socket with its
-// configuration, spool and a printer whose device writes a file in a folder of the test's, so
-// that nothing else on the machine is touched. Skipped where cupsd cannot run.
-#include <cups/cups.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <thread>
-
+// The CUPS driver against a print system of the test's own (cups_server.h). Skipped where cupsd
+// cannot run.
+#include "cups_server.h"
 #include "print_fixture.h"
 
 using namespace printtest;
 
 namespace {
 
-std::string output(const std::string& cmd) {
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  std::string out;
-  char buf[4096];
-  for (size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  if (p) ::pclose(p);
-  return out;
-}
+using cupstest::eventually;
+using cupstest::output;
+using cupstest::run;
 
-std::string run(const std::string& cmd) {
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return "cannot run " + cmd;
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  int status = ::pclose(p);
-  return status == 0 ? std::string() : out.empty() ? "failed: " + cmd : out;
-}
-
-bool connectable(const std::string& path) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
-  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// Waits for a condition of the daemon's (real time: the daemon is a real process).
-template <typename F>
-bool eventually(F f) {
-  for (int i = 0; i < 200; ++i) {
-    if (f()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return f();
-}
-
-class CupsServer {
- public:
-  // Empty when it runs; else why not.
-  std::string start() {
-    const char* cupsd = "/usr/sbin/cupsd";
-    if (::access(cupsd, X_OK) != 0) return "cupsd is not installed";
-    if (::access("/usr/sbin/lpadmin", X_OK) != 0) return "lpadmin is not installed";
-    for (const char* d : {"etc", "spool", "spool/tmp", "cache", "state", "log", "out", "bin/backend"})
-      std::filesystem::create_directories(root / d);
-    // The daemon's programs are the system's, but for the device: a backend that writes each
-    // job's data to the file its address names.
-    for (const char* d : {"daemon", "filter", "notifier"})
-      std::filesystem::create_symlink(std::string("/usr/lib/cups/") + d, root / ("bin/" + std::string(d)));
-    write_file(root / "bin/backend/kelfile",
-               "#!/bin/sh\n"
-               "if [ $# -eq 0 ]; then echo 'direct kelfile \"Unknown\" \"Test file\"'; exit 0; fi\n"
-               "out=${DEVICE_URI#kelfile:}\n"
-               "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi && mv \"$out.part\" \"$out\"\n");
-    ::chmod((root / "bin/backend/kelfile").c_str(), 0755);
-    // The daemon's user writes the printed file.
-    ::chmod(root.path().c_str(), 0755);
-    ::chmod((root / "out").c_str(), 0777);
-    sock = root / "cups.sock";
-    if (sock.size() >= sizeof(sockaddr_un{}.sun_path)) return "the socket's path is too long";
-    write_file(root / "etc/cupsd.conf",
-               "Listen " + sock + "\nBrowsing No\nBrowseLocalProtocols none\nLogLevel warn\n"
-               "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-               "<Policy default>\n<Limit All>\nOrder deny,allow\nAllow all\n</Limit>\n</Policy>\n");
-    write_file(root / "etc/cups-files.conf",
-               "ServerRoot " + (root / "etc") + "\nRequestRoot " + (root / "spool") + "\nTempDir " +
-                   (root / "spool/tmp") + "\nCacheDir " + (root / "cache") + "\nStateDir " + (root / "state") +
-                   "\nErrorLog " + (root / "log/error_log") + "\nAccessLog " + (root / "log/access_log") +
-                   "\nPageLog " + (root / "log/page_log") + "\nPrintcap " + (root / "printcap") +
-                   "\nServerBin " + (root / "bin") + "\n");
-    pid = ::fork();
-    if (pid == 0) {
-      ::setsid();
-      std::string c = root / "etc/cupsd.conf", s = root / "etc/cups-files.conf";
-      ::execl(cupsd, cupsd, "-f", "-c", c.c_str(), "-s", s.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    if (pid < 0) return "cannot fork";
-    if (!eventually([&] { return connectable(sock) || ::waitpid(pid, nullptr, WNOHANG) == pid; }) || !connectable(sock))
-      return "cupsd did not start: " + read_file(root / "log/error_log");
-    std::string out = run("lpadmin -h " + sock + " -p kel-test -E -v kelfile:" + (root / "out/job.pdf"));
-    if (!out.empty()) return "lpadmin: " + out;
-    out = run("lpadmin -h " + sock + " -d kel-test");
-    if (!out.empty()) return "lpadmin: " + out;
-    return {};
-  }
-  ~CupsServer() {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-
-  TempDir root;
-  std::string sock;
-  pid_t pid = 0;
-};
-
-class CupsPrinter : public PrintTest {
- protected:
-  void SetUp() override {
-    PrintTest::SetUp();
-    std::string why = server.start();
-    if (!why.empty()) GTEST_SKIP() << "no print system of the test's own: " << why;
-    env.emplace("CUPS_SERVER", server.sock.c_str());
-    platform::print::reset_print_system();
-  }
-  void TearDown() override {
-    env.reset();
-    platform::print::reset_print_system();
-    PrintTest::TearDown();
-  }
-  // The jobs the print system has finished, by title.
-  std::vector<std::string> finished_titles() {
-    cups_job_t* jobs = nullptr;
-    int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "kel-test", 0, CUPS_WHICHJOBS_ALL);
-    std::vector<std::string> titles;
-    for (int i = 0; i < n; ++i) titles.push_back(jobs[i].title ? jobs[i].title : "");
-    cupsFreeJobs(n, jobs);
-    return titles;
-  }
-
-  CupsServer server;
-  std::optional<ScopedEnv> env;
-};
+using CupsPrinter = cupstest::WithCups<PrintTest>;
 
 TEST_F(CupsPrinter, TheDestinationIsAPrinterOfTheListAndTheDefault) {
   EXPECT_EQ(platform::print::profile_string("windows", "device"), "kel-test,CUPS,CUPS:");
@@ -165,10 +32,10 @@ TEST_F(CupsPrinter, APrintedDocumentArrivesAsAJobTitledByItsName) {
   ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
   ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
   DeleteDC(dc);
-  std::string out = server.root / "out/job.pdf";
+  std::string out = server.job_file();
   ASSERT_TRUE(eventually([&] {
     return std::filesystem::exists(out) && read_file(out).find("%%EOF") != std::string::npos;
-  })) << read_file(server.root / "log/error_log") << output("lpstat -h " + server.sock + " -l -p -W all -o");
+  })) << read_file(server / "log/error_log") << output("lpstat -h " + server.sock + " -l -p -W all -o");
   std::string text;
   ASSERT_TRUE(eventually([&] {
     text = run("pdftotext -enc UTF-8 " + out + " " + (dir / "job.txt"));
@@ -177,7 +44,7 @@ TEST_F(CupsPrinter, APrintedDocumentArrivesAsAJobTitledByItsName) {
   text = read_file(dir / "job.txt");
   EXPECT_NE(text.find("Hello from the editor"), std::string::npos) << text;
   EXPECT_NE(text.find("Grüße 漢字"), std::string::npos) << text;
-  EXPECT_EQ(finished_titles(), (std::vector<std::string>{"doc.txt"}));
+  EXPECT_EQ(server.job_titles(), (std::vector<std::string>{"doc.txt"}));
 }
 
 TEST_F(CupsPrinter, ACancelledDocumentMakesNoJob) {
@@ -188,8 +55,8 @@ TEST_F(CupsPrinter, ACancelledDocumentMakesNoJob) {
   Escape(dc, NEWFRAME, 0, nullptr, nullptr);
   Escape(dc, ABORTDOC, 0, nullptr, nullptr);
   DeleteDC(dc);
-  EXPECT_TRUE(finished_titles().empty());
-  EXPECT_FALSE(std::filesystem::exists(server.root / "out/job.pdf"));
+  EXPECT_TRUE(server.job_titles().empty());
+  EXPECT_FALSE(std::filesystem::exists(server.job_file()));
 }
 
 TEST_F(CupsPrinter, TheSetupTakesCopiesAndMediaAndRefusesWhatIsNotSound) {
@@ -237,7 +104,7 @@ TEST_F(CupsPrinter, TheSetupTakesCopiesAndMediaAndRefusesWhatIsNotSound) {
 
 TEST_F(CupsPrinter, ANameLongerThanTheDeviceFieldStillFindsItsDestination) {
   const std::string name = "kel-test-with-a-name-longer-than-the-device-field";
-  ASSERT_EQ(run("lpadmin -h " + server.sock + " -p " + name + " -E -v kelfile:" + (server.root / "out/long.pdf")), "");
+  ASSERT_EQ(run("lpadmin -h " + server.sock + " -p " + name + " -E -v kelfile:" + (server / "out/long.pdf")), "");
   platform::print::forget_destinations();
   EXPECT_EQ(platform::print::profile_string("devices", name), "CUPS,CUPS:");
   std::vector<unsigned char> data = driver_data("CUPS", name.c_str());
@@ -251,7 +118,7 @@ TEST_F(CupsPrinter, ANameLongerThanTheDeviceFieldStillFindsItsDestination) {
   Escape(dc, NEWFRAME, 0, nullptr, nullptr);
   ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
   DeleteDC(dc);
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(server.root / "out/long.pdf"); }));
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(server / "out/long.pdf"); }));
 }
 
 }  // namespace
