@@ -90,7 +90,7 @@ void SHOW_CURRENT_FUNCTION(HWND dlg) {
   SetDlgItemText(dlg, IDC_CURRENTFUNCTION, k ? k->cmdname : "");
 }
 
-BOOL ASSIGNKEYDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+BOOL ASSIGNKEYDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       INIT_COMBOBOXES(dlg);
@@ -100,7 +100,7 @@ BOOL ASSIGNKEYDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
       SetDlgItemText(dlg, IDC_KEYMAPNAME, KEYFILE.c_str());
       return TRUE;
     case WM_COMMAND: {
-      int id = LOWORD(wp), code = HIWORD(wp);
+      int id = LOWORD(wp), code = HIWORD(static_cast<uintptr_t>(lp));  // the control and its notice
       switch (id) {
         case IDC_FUNCTION:
           if (code == CBN_SELCHANGE) SHOW_CURRENT_KEYS(dlg);

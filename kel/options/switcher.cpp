@@ -67,7 +67,7 @@ void CLOSE_SELECTED(HWND dialog) {
 
 }  // namespace
 
-BOOL WINDOWLISTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL WINDOWLISTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       RECT r;
@@ -80,7 +80,7 @@ BOOL WINDOWLISTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDC_WINDOWS:
-          if (HIWORD(wParam) != LBN_DBLCLK) return FALSE;
+          if (HIWORD(static_cast<uintptr_t>(lParam)) != LBN_DBLCLK) return FALSE;
           [[fallthrough]];
         case IDOK:
           if (!(HWNDNEXT = SELECTED(dialog))) return TRUE;

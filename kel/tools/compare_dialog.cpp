@@ -36,7 +36,7 @@ void STEP(HWND dlg) {
 
 }  // namespace
 
-BOOL COMPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+BOOL COMPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       if (FILE1.empty() && CURBP) FILE1 = CURBP->fname;
@@ -53,7 +53,7 @@ BOOL COMPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
       switch (LOWORD(wp)) {
         case IDC_FILE1:
         case IDC_FILE2:
-          if (HIWORD(wp) == EN_CHANGE) ENABLE_OK(dlg);
+          if (HIWORD(static_cast<uintptr_t>(lp)) == EN_CHANGE) ENABLE_OK(dlg);
           break;
         case IDC_HORIZONTAL:
         case IDC_VERTICAL:

@@ -29,7 +29,7 @@ int CELLS(HWND dlg, int id) {
 
 }  // namespace
 
-BOOL GREPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+BOOL GREPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       if (!SEARCH.pattern[0] && MAKE_HISTORYLISTS())
@@ -59,7 +59,7 @@ BOOL GREPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
         case 642: CONTEXT_HELP(403); return TRUE;
         case IDC_GREPDIRS:
-          if (HIWORD(wp) == LBN_DBLCLK) {
+          if (HIWORD(static_cast<uintptr_t>(lp)) == LBN_DBLCLK) {
             char dir[4096] = {};
             DlgDirSelect(dlg, dir, IDC_GREPDIRS);
             std::string spec = std::string(dir) + "*.*";
@@ -107,7 +107,7 @@ BOOL GREPSTATUSDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-BOOL FILELISTDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+BOOL FILELISTDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       SetDlgItemText(dlg, IDC_LISTPATTERN, GREP_ARG.c_str());
@@ -119,7 +119,7 @@ BOOL FILELISTDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     case WM_COMMAND:
       switch (LOWORD(wp)) {
         case IDC_LISTFILES:
-          if (HIWORD(wp) != LBN_DBLCLK) break;
+          if (HIWORD(static_cast<uintptr_t>(lp)) != LBN_DBLCLK) break;
           [[fallthrough]];
         case IDOK: {
           LRESULT i = SendDlgItemMessage(dlg, IDC_LISTFILES, LB_GETCURSEL, 0, 0);

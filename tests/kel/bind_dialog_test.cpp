@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "kel/commands/bind_dialog.h"
+#include "kel/resources/dialog_keys.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -114,6 +115,45 @@ TEST_F(KeyDialog, CancelPutsEveryBindingBackAfterALoadToo) {
   RUNDIALOG(NAMED(PATH("none.key")) + std::vector<std::string>{"Alt+L", "Alt+N", "Enter"}, {IDOK});
   EXPECT_EQ(BOXES(), std::vector<std::string>{"File does not exist."});
   EXPECT_STREQ(KEY_FUNCTION("F2"), "save_file");
+}
+
+// The lists follow the choice: a command shows its keys, a key its command, and a key chosen
+// among the command's keys is chosen in the key list too.
+TEST_F(KeyDialog, ChoosingACommandOrAKeyShowsWhatItIsBoundTo) {
+  START();
+  struct Seen {
+    std::vector<std::string> keys;
+    std::string key, function;
+  };
+  std::vector<Seen> seen;
+  hb->on_screen = [&] {
+    HWND dlg = GetParent(GetFocus());
+    Seen s;
+    char text[64] = {};
+    LRESULT n = SendDlgItemMessage(dlg, IDC_CURRENTKEYS, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      SendDlgItemMessage(dlg, IDC_CURRENTKEYS, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      s.keys.push_back(text);
+    }
+    GetDlgItemText(dlg, IDC_KEY, text, sizeof text);
+    s.key = text;
+    GetDlgItemText(dlg, IDC_CURRENTFUNCTION, text, sizeof text);
+    s.function = text;
+    seen.push_back(s);
+  };
+  hb->keys(FUNCTION("close_window"));
+  hb->screen_mark();
+  hb->keys(KEY("F2"));
+  hb->screen_mark();
+  hb->keys({"Alt+F", "Tab", "Home", "Down"});
+  hb->screen_mark();
+  RUNDIALOG({"Esc"});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].keys, (std::vector<std::string>{"Alt+-", "Ctrl+F4"}));
+  EXPECT_EQ(seen[1].function, "save_file");
+  EXPECT_EQ(seen[1].keys, seen[0].keys) << "the command's keys stay while a key is chosen";
+  EXPECT_EQ(seen[2].key, "Ctrl+F4");
+  EXPECT_EQ(seen[2].function, "close_window");
 }
 
 TEST_F(KeyDialog, MenuAcceleratorsSwitched) {

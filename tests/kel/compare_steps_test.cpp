@@ -102,6 +102,28 @@ TEST_F(CompareSteps, TwoRangesOfOneFileUseTwoViews) {
   EXPECT_FALSE(WP1 && WP1->marked);
 }
 
+// OK waits for both names: typing the second one enables it, emptying a name disables it.
+TEST_F(CompareSteps, OKIsEnabledOnceBothNamesAreTyped) {
+  START({WRITE("one.txt", "a\nb\n")});
+  WRITE("two.txt", "a\nB\n");
+  std::vector<bool> ok;
+  hb->on_screen = [&] { ok.push_back(IsWindowEnabled(GetDlgItem(GetParent(GetFocus()), IDOK))); };
+  PostMessage(HWNDFRAME, WM_COMMAND, 107, 0);
+  hb->screen_mark();
+  hb->key("Alt+2");
+  hb->type("two.txt");
+  hb->screen_mark();
+  hb->keys({"Alt+1", "End", "Shift+Home", "Del"});
+  hb->screen_mark();
+  hb->keys({"Alt+1"});
+  hb->type("one.txt");
+  hb->key("Enter");
+  RUN();
+  EXPECT_EQ(ok, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(FCOMPARING);
+  EXPECT_EQ(SZCOMPAREMSG, "Files differ at line 2");
+}
+
 TEST_F(CompareSteps, AMissingFileIsReportedAndNothingChanges) {
   FILE1 = WRITE("one.txt", "a\n");
   FILE2 = PATH("none.txt");

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "kel/core/line_numbers.h"
 #include "kel/search/search.h"
 #include "kel/tools/grep.h"
@@ -110,6 +112,58 @@ TEST_F(GrepTest, ChosenFilesOpenAtTheFirstMatchUntilAllAreOpened) {
   LIST_FILES();
   EXPECT_EQ(BOXES(), std::vector<std::string>{"All files containing the specified pattern have already been opened."});
   EXPECT_EQ(std::filesystem::current_path(), dir);
+}
+
+// Double-clicks in the dialogs' lists: a folder in Find Files Containing goes into it, a file
+// in the list of files found opens it.
+TEST_F(GrepTest, ADoubleClickGoesIntoAFolderOrOpensAFile) {
+  START();
+  // Double-clicks the entry of list id whose text is item.
+  auto double_click = [this](int id, const std::string& item) {
+    HWND list = GetDlgItem(GetActiveWindow(), id);
+    LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      char text[4096] = {};
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      if (item != text) continue;
+      RECT r{};
+      GetWindowRect(list, &r);
+      hb->click(r.left + 2, r.top + 1 + static_cast<int>(i));
+      hb->click(r.left + 2, r.top + 1 + static_cast<int>(i));
+      return;
+    }
+    ADD_FAILURE() << item << " is not listed";
+  };
+  // Each step queues the next one's mark behind its own input.
+  std::vector<std::function<void()>> marks = {
+      [&] {
+        double_click(IDC_GREPDIRS, "[sub]");
+        hb->screen_mark();
+      },
+      [&] {
+        char folder[4096] = {};
+        GetDlgItemText(GetActiveWindow(), IDC_GREPDIR, folder, sizeof folder);
+        EXPECT_EQ(std::string(folder), PATH("sub"));
+        hb->key("Alt+P");
+        hb->type("needle");
+        hb->key("Alt+F");
+        hb->type("*.c " + PATH("*.c"));
+        hb->key("Enter");
+        hb->wait(1);
+        hb->screen_mark();
+      },
+      [&] { double_click(IDC_LISTFILES, PATH("a.c")); },
+  };
+  size_t reached = 0;
+  hb->on_screen = [&] {
+    if (reached < marks.size()) marks[reached++]();
+  };
+  PostMessage(HWNDFRAME, WM_COMMAND, 152, 0);
+  hb->screen_mark();
+  RUN();
+  EXPECT_EQ(reached, marks.size());
+  ASSERT_TRUE(CURBP);
+  EXPECT_EQ(CURBP->fname, PATH("a.c"));
 }
 
 TEST_F(GrepTest, MoreThan128FilesEndTheSearchWithAMessage) {

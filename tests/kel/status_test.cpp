@@ -5,6 +5,7 @@
 #include "kel/editing/undo.h"
 #include "kel/files/file_open.h"
 #include "kel/options/status.h"
+#include "kel/options/status_dialogs.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -122,6 +123,30 @@ TEST_P(WindowList, ListsSwitchesAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, WindowList, ::testing::Values(1, 3, 130));
+
+TEST_F(StatusTest, ADoubleClickInTheWindowListSwitchesToThatWindow) {
+  START({WRITE("one.txt", "1\n")});
+  ADDFILE(WRITE("two.txt", "2\n").c_str(), 0, 0, 1);
+  ASSERT_EQ(CURBP->fname, PATH("two.txt"));
+  // Double-click the entry of the first file.
+  hb->on_screen = [&] {
+    HWND list = GetDlgItem(GetParent(GetFocus()), IDC_WINDOWS);
+    int entry = 0;
+    char text[4096] = {};
+    for (; entry < 2; ++entry) {
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text));
+      if (PATH("one.txt") == text) break;
+    }
+    RECT r{};
+    GetWindowRect(list, &r);
+    hb->click(r.left + 2, r.top + 1 + entry);
+    hb->click(r.left + 2, r.top + 1 + entry);
+  };
+  PostMessage(HWNDFRAME, WM_COMMAND, 186, 0);
+  hb->screen_mark();
+  RUN();
+  EXPECT_EQ(CURBP->fname, PATH("one.txt"));
+}
 
 TEST_F(StatusTest, TheCurrentBufferDialogChangesTheBufferOrRefuses) {
   START({WRITE("a.c", "\tx\n")});
