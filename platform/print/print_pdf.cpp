@@ -35,14 +35,37 @@ struct Desc {
   static int em(const LOGFONT& lf) { return lf.lfHeight ? std::abs(lf.lfHeight) : kDefaultEm; }
 };
 
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The text as UTF-8 with its control characters as the pictures the screen shows for them.
+std::string printable(std::string_view text) {
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string out;
+  for (const char* p = valid; *p; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (!is_control(c)) {
+      out += *p;
+      continue;
+    }
+    char buf[6];
+    out.append(buf, static_cast<size_t>(g_unichar_to_utf8(c == 0x7F ? 0x2421 : 0x2400 + c, buf)));
+  }
+  g_free(valid);
+  return out;
+}
+
+// Byte offsets of the text are those of its layout.
+bool plain(std::string_view text) {
+  return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) &&
+         std::none_of(text.begin(), text.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
+}
+
 // A one-line layout of the text; bytes that are not UTF-8 show as U+FFFD.
 PangoLayout* layout(PangoContext* ctx, std::string_view text, const Desc& desc) {
   PangoLayout* l = pango_layout_new(ctx);
   pango_layout_set_font_description(l, desc.d);
   pango_layout_set_single_paragraph_mode(l, TRUE);
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  pango_layout_set_text(l, valid, -1);
-  g_free(valid);
+  pango_layout_set_text(l, printable(text).c_str(), -1);
   return l;
 }
 
@@ -143,7 +166,7 @@ SIZE PdfDevice::extent(std::string_view text, const LOGFONT& font) {
   int height = metrics(font).tmHeight;
   if (text.empty()) return {0, height};
   std::string key = font_key(font);
-  bool valid = g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+  bool valid = plain(text);
   // A beginning of the text measured last is read off its layout.
   if (valid && measured_ && key == measured_font_ && text.size() < measured_text_.size() &&
       std::string_view(measured_text_).substr(0, text.size()) == text) {

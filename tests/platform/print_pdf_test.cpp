@@ -58,15 +58,16 @@ class PdfPrinter : public PrintTest {
 
 TEST_F(PdfPrinter, EveryScriptComesBackFromTheFile) {
   std::vector<std::string> lines{"plain ASCII: int main() { return 0; }", "accented: Grüße, café, naïve, Ærø",
-                                 "CJK: 漢字とかな、한국어", "emoji: 😀 👍 🎉", "invalid \xff byte"};
+                                 "CJK: 漢字とかな、한국어", "emoji: 😀 👍 🎉", "invalid \xff byte", "control \x01 character"};
   print(open(dir / "out.pdf"), "doc.txt", {lines, {"second page"}}, 10);
   auto text = output_of("pdftotext -enc UTF-8 " + (dir / "out.pdf") + " -");
   ASSERT_TRUE(text);
   for (const std::string& l : lines) {
-    if (l.rfind("invalid", 0) == 0) continue;
+    if (l.rfind("invalid", 0) == 0 || l.rfind("control", 0) == 0) continue;
     EXPECT_NE(text->find(l), std::string::npos) << l << "\nin:\n" << *text;
   }
   EXPECT_NE(text->find("invalid \uFFFD byte"), std::string::npos) << *text;
+  EXPECT_NE(text->find("control \u2401 character"), std::string::npos) << *text;  // as the screen shows it
   size_t ff = text->find('\f');
   ASSERT_NE(ff, std::string::npos);
   EXPECT_NE(text->find("second page", ff), std::string::npos);  // on the second page
