@@ -37,7 +37,7 @@ void REGISTER_STATUS_DIALOGS() {
 
   DialogTemplate w;
   w.style = BOXSTYLE;
-  w.cx = 64;
+  w.cx = 66;
   w.cy = 16;
   w.caption = "Window List";
   w.items = {
