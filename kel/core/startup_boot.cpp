@@ -68,6 +68,8 @@ void PLACE(const std::string& word) {
   for (uint32_t c = 1; c < it->second.column && o < lp->used; ++c) o = UTF8_NEXT(lp->text, lp->used, o);
   CURWP->doto = o;
   CURWP->flags |= WFREFRAME;
+  // Shown now: no key has come yet to run the update.
+  UPDATE_DISPLAY();
 }
 
 // A name without wildcards, with the default extension.

@@ -91,6 +91,21 @@ TEST_F(Boot, NamesWithLinesColumnsAndReadOnly) {
   }
 }
 
+// A line far down is brought into view at the start, the cursor shown on it.
+TEST_F(Boot, ALineFarDownIsShownAtTheStart) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+  WRITE("long.txt", text);
+  BOOTPLACES["long.txt"] = {50, 3};
+  START({"long.txt"});
+  int row = -1;
+  for (int y = 0; y < hb->height(); ++y)
+    if (hb->row_text(y).rfind("line 50 ", 0) == 0) row = y;
+  ASSERT_GE(row, 0) << hb->screen_text();
+  EXPECT_EQ(hb->cursor().y, row);
+  EXPECT_EQ(hb->cursor().x, 2);
+}
+
 TEST_F(Boot, AFileThatDoesNotExistIsMadeAfterTheQuestion) {
   hb->answer(IDYES);
   ASSERT_EQ(WINMAIN(1, {"new.txt"}, SW_SHOWNORMAL), ENDED_BY_SCRIPT);
