@@ -52,7 +52,7 @@ bool pdf_defaults(const std::string&, DEVMODE* dm) {
   return true;
 }
 
-int pdf_setup(HWND owner, const std::string&, DEVMODE* dm) { return file_setup(owner, "PDF Setup", dm, true); }
+int pdf_setup(HWND owner, const std::string&, DEVMODE* dm) { return file_setup(owner, "PDF Setup", ".pdf", dm, true); }
 
 std::unique_ptr<Device> pdf_open(const std::string&, const DEVMODE& dm) {
   int w = 0, h = 0;

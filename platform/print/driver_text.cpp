@@ -121,7 +121,7 @@ bool text_defaults(const std::string&, DEVMODE* dm) {
   return true;
 }
 
-int text_setup(HWND owner, const std::string&, DEVMODE* dm) { return file_setup(owner, "Text Setup", dm, false); }
+int text_setup(HWND owner, const std::string&, DEVMODE* dm) { return file_setup(owner, "Text Setup", ".txt", dm, false); }
 
 std::unique_ptr<Device> text_open(const std::string&, const DEVMODE& dm) { return std::make_unique<TextDevice>(dm); }
 

@@ -120,7 +120,7 @@ short locale_paper();
 bool paper_size(short paper, int* width, int* length);
 
 // The setup dialog of the file drivers: the output file, and the paper when asked.
-int file_setup(HWND owner, const char* title, DEVMODE* dm, bool paper);
+int file_setup(HWND owner, const char* title, const char* ext, DEVMODE* dm, bool paper);
 
 // The print system's destinations (empty where none runs) and its default one.
 struct CupsDest {

@@ -33,6 +33,7 @@ struct Setup {
   DEVMODE* dm = nullptr;
   bool file = false, paper = false, cups = false;
   std::vector<std::string> media;
+  std::string hint;  // what an empty output file means
 };
 Setup* current = nullptr;  // the dialog open now: they are modal, one at a time
 
@@ -48,13 +49,13 @@ DialogTemplate layout(const Setup& s) {
   int y = 1;
   if (s.file) {
     t.items.push_back(item("static", "&Output file:", -1, SS_LEFT, 2, y, 14));
-    t.items.push_back(item("edit", "", IDC_OUTPUT, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 16, y, 40));
-    t.items.push_back(item("static", "Empty: the document's name with the extension, here.", -1, SS_LEFT, 2, y + 1, 56));
+    t.items.push_back(item("edit", "", IDC_OUTPUT, WS_TABSTOP | ES_AUTOHSCROLL, 16, y, 40));
+    t.items.push_back(item("static", s.hint.c_str(), -1, SS_LEFT, 2, y + 1, 56));
     y += 3;
   }
   if (s.cups) {
     t.items.push_back(item("static", "&Copies:", -1, SS_LEFT, 2, y, 14));
-    t.items.push_back(item("edit", "", IDC_COPIES, WS_TABSTOP | WS_BORDER, 16, y, 6));
+    t.items.push_back(item("edit", "", IDC_COPIES, WS_TABSTOP, 16, y, 6));
     y += 2;
     t.items.push_back(item("static", "&Media:", -1, SS_LEFT, 2, y, 14));
     t.items.push_back(item("combobox", "", IDC_MEDIA, WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 16, y, 40, 8));
@@ -202,9 +203,10 @@ bool paper_size(short paper, int* width, int* length) {
   return false;
 }
 
-int file_setup(HWND owner, const char* title, DEVMODE* dm, bool paper) {
+int file_setup(HWND owner, const char* title, const char* ext, DEVMODE* dm, bool paper) {
   Setup s;
   s.caption = title;
+  s.hint = format("Empty: the document's name and %s, in this folder.", ext);
   s.dm = dm;
   s.file = true;
   s.paper = paper;
