@@ -70,7 +70,8 @@ int page_width() {
     GetClientRect(v.hwnd, &r);
     return std::max(20, static_cast<int>(r.right) - 1);
   }
-  return std::max(20, backend().width() - 6);
+  // The viewer is yet to be made: its box and scroll bar take three of its columns.
+  return std::max(20, static_cast<int>(viewer_place(backend().width(), backend().height()).right) - 3 - 1);
 }
 
 std::optional<Page> page_of(const std::string& target) {

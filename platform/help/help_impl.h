@@ -35,5 +35,7 @@ std::optional<Page> page_of(const std::string& target);
 Page search_page(const std::string& query);
 // The width a page is laid out for.
 int page_width();
+// Where the viewer is made on a screen of w by h cells: x, y, width and height of its box.
+RECT viewer_place(int w, int h);
 
 }  // namespace platform::help

@@ -232,14 +232,18 @@ Viewer& viewer() {
   return v;
 }
 
+RECT viewer_place(int w, int h) {
+  const int x = std::min(3, w / 10), y = std::min(2, h / 10);
+  return {x, y, std::max(20, w - 2 * x), std::max(6, h - 2 * y)};
+}
+
 void show(HWND owner, Page page) {
   Viewer& v = viewer();
   if (!v.hwnd || !IsWindow(v.hwnd)) {
     register_class();
-    const int w = backend().width(), h = backend().height();
-    v.hwnd = CreateWindow(kClass, "Help", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VSCROLL | WS_VISIBLE,
-                          std::min(3, w / 10), std::min(2, h / 10), std::max(20, w - 2 * std::min(3, w / 10)),
-                          std::max(6, h - 2 * std::min(2, h / 10)), owner, 0, 0, nullptr);
+    const RECT r = viewer_place(backend().width(), backend().height());
+    v.hwnd = CreateWindow(kClass, "Help", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VSCROLL | WS_VISIBLE, r.left,
+                          r.top, r.right, r.bottom, owner, 0, 0, nullptr);
     if (!v.hwnd) return;
     v.back.clear();
   } else if (!v.searching) {

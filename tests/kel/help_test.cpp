@@ -57,11 +57,42 @@ TEST_F(HelpTest, TheViewerFollowsLinksGoesBackSearchesAndCloses) {
   EXPECT_FALSE(SHOWS("Help -"));
 }
 
+// The first page is laid out for the viewer's own width: no text runs under its scroll bar,
+// where it would be cut off; the column before the bar stays blank.
+TEST_F(HelpTest, TheFirstPageFitsTheViewer) {
+  START();
+  hb->key("F1");
+  RUN();
+  ASSERT_TRUE(VIEWER());
+  RECT outer{}, client{};
+  GetWindowRect(VIEWER(), &outer);
+  GetClientRect(VIEWER(), &client);
+  const int last = outer.left + 1 + client.right - 1;
+  for (int y = outer.top + 1; y < outer.top + 1 + client.bottom - 1; ++y)
+    EXPECT_EQ(hb->cell(last, y).ch, U' ') << hb->row_text(y);
+}
+
 TEST_F(HelpTest, ADialogsHelpButtonShowsItsTopic) {
   START();
   CONTEXT_HELP(113);
   RUN();
   EXPECT_TRUE(SHOWS("Help - Run")) << hb->screen_text();
+}
+
+// On an 80-column screen the viewer has 70 columns for the text: every topic of the file as
+// built fits them, its lines shown as written (tables, the key list) included.
+TEST(HelpFile, EveryTopicFitsAnEightyColumnScreen) {
+  std::string error;
+  auto doc = platform::help::parse_help(READ(std::string(KEL_BINARY_DIR) + "/kel/kel.hlp"), error);
+  ASSERT_TRUE(doc) << error;
+  for (const auto& t : doc->topics)
+    for (const auto& line : platform::help::render_topic(t, 70).lines) {
+      std::string text;
+      for (const auto& span : line) text += span.text;
+      int cells = 0;
+      for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+      EXPECT_LE(cells, 70) << t.title << ": " << text;
+    }
 }
 
 // Every context number a dialog passes is a topic of the help file as built.
