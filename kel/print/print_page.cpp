@@ -46,6 +46,10 @@ void MEASURE_PAGE() {
   JOB.FOOTER_Y = JOB.PAGELENGTH - JOB.BOTTOMMARGIN / 2 - JOB.DY / 2;
   // A bottom margin smaller than a line puts the footer on the page's last line.
   if (JOB.FOOTER_Y > JOB.PAGELENGTH - JOB.DY) JOB.FOOTER_Y = std::max(0, JOB.PAGELENGTH - JOB.DY);
+  // Margins too small for the header or footer give the text less room instead of printing
+  // it under them.
+  if (!CONFIG.prheader.empty()) JOB.TOPMARGIN = std::max(JOB.TOPMARGIN, JOB.HEADER_Y + JOB.DY);
+  if (!CONFIG.prfooter.empty()) JOB.BOTTOMMARGIN = std::max(JOB.BOTTOMMARGIN, JOB.PAGELENGTH - JOB.FOOTER_Y);
 }
 
 void NEW_PAGE() {

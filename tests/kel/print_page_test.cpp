@@ -69,7 +69,7 @@ class PageLoop : public PrintTest, public ::testing::WithParamInterface<PageCase
 TEST_P(PageLoop, LinesHeadersAndFootersOnTheirPages) {
   const PageCase& c = GetParam();
   OPEN(c.lines);
-  if (c.top == 0) CONFIG.prheader.clear();  // it would share the first row with the text
+  if (c.top == 0) CONFIG.prheader.clear();  // else the text would start below it
   if (c.bottom == 0) CONFIG.prfooter.clear();
   CONFIG.prtop = static_cast<uint16_t>(c.top * LINE_TWIPS);
   CONFIG.prbottom = static_cast<uint16_t>(c.bottom * LINE_TWIPS);
@@ -135,6 +135,45 @@ TEST_F(PrintTest, ASmallBottomMarginKeepsTheFooterOnThePage) {
     ASSERT_EQ(pages.size(), 1u) << bottom;
     ASSERT_GE(pages[0].size(), 65u) << "the footer was not printed with a bottom margin of " << bottom;
     EXPECT_EQ(pages[0].back(), std::string(39, ' ') + "F1") << bottom;
+    AGAIN();
+  }
+}
+
+// With margins narrower than a line the header and footer still take rows of their own: no text
+// line is printed under them.
+TEST_F(PrintTest, MarginsSmallerThanALineKeepTheTextClearOfHeaderAndFooter) {
+  struct Case {
+    uint16_t top, bottom;  // twips
+    int headery, footery, first, last;  // rows
+  } cases[] = {
+      {0, 0, 0, 65, 1, 64},
+      {100, 100, 0, 65, 1, 64},
+      {0, 720, 0, 65, 1, 62},     // only the header lacks room
+      {720, 0, 1, 65, 3, 64},     // only the footer lacks room
+      {240, 240, 0, 65, 1, 64},   // a line each: the Part's own layout
+  };
+  for (const Case& c : cases) {
+    OPEN(NUMBERED(150));
+    CONFIG.prtop = c.top;
+    CONFIG.prbottom = c.bottom;
+    PRINT();
+    auto pages = PAGES();
+    std::vector<std::string> printed;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      std::vector<std::string> rows = pages[p];
+      rows.resize(66);
+      const std::string n = std::to_string(p + 1);
+      const std::string pad((80 - 1 - n.size()) / 2, ' ');
+      EXPECT_EQ(rows[static_cast<size_t>(c.headery)], pad + "H" + n) << c.top << "/" << c.bottom << " page " << n;
+      EXPECT_EQ(rows[static_cast<size_t>(c.footery)], pad + "F" + n) << c.top << "/" << c.bottom << " page " << n;
+      for (int r = 0; r < 66; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        if (r == c.headery || r == c.footery || row.empty()) continue;
+        EXPECT_TRUE(r >= c.first && r <= c.last) << c.top << "/" << c.bottom << " page " << n << " row " << r << ": " << row;
+        printed.push_back(row);
+      }
+    }
+    EXPECT_EQ(printed, NUMBERED(150)) << c.top << "/" << c.bottom;
     AGAIN();
   }
 }
