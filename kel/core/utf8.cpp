@@ -66,6 +66,30 @@ int STEP_FORWARD(LINE*& lp, uint32_t& o) {
   return 2;
 }
 
+std::string UTF8_TAIL(const std::string& t, int cells) {
+  const uint32_t n = static_cast<uint32_t>(t.size());
+  int used = 0;
+  for (uint32_t o = 0; o < n;) {
+    char32_t c;
+    o += UTF8_DECODE(t.data(), n, o, &c);
+    used += UTF8_CELLS(c);
+  }
+  if (used <= cells) return t;
+  uint32_t from = n;
+  for (used = 1; from > 0;) {
+    uint32_t before = UTF8_PREV(t.data(), n, from);
+    char32_t c;
+    UTF8_DECODE(t.data(), n, before, &c);
+    if (used + UTF8_CELLS(c) > cells) break;
+    used += UTF8_CELLS(c);
+    from = before;
+  }
+  // A mark whose base was cut goes with it.
+  for (char32_t c; from < n && (UTF8_DECODE(t.data(), n, from, &c), UTF8_CELLS(c) == 0);)
+    from = UTF8_NEXT(t.data(), n, from);
+  return "…" + t.substr(from);
+}
+
 int STEP_BACK(LINE*& lp, uint32_t& o) {
   if (o > 0) {
     o = UTF8_PREV(lp->text, lp->used, o);

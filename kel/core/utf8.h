@@ -2,6 +2,7 @@
 // own. Offsets are byte offsets and always lie on character starts.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "kel/kel.h"
 
@@ -16,6 +17,10 @@ uint32_t UTF8_PREV(const char* s, uint32_t n, uint32_t o);
 // Cells the character takes on the screen: 2 for wide ones, 0 for combining marks; controls
 // and invalid bytes take 1 (they are drawn as a stand-in).
 int UTF8_CELLS(char32_t c);
+
+// The end of a text in at most cells cells, after "…" when it is cut: of a long path the
+// file's name is what tells one file from another.
+std::string UTF8_TAIL(const std::string& text, int cells);
 
 // One character forward or back from a position, across line ends: 0 at the end (or start)
 // of the buffer, 1 within the line, 2 when a line end was crossed.

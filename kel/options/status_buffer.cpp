@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "kel/core/init.h"
+#include "kel/core/utf8.h"
 #include "kel/options/status.h"
 #include "kel/options/status_dialogs.h"
 #include "kel/screen/misc.h"
@@ -28,8 +29,10 @@ void MODE(BUFFER* b, uint8_t bit, bool on) { b->mode = static_cast<uint8_t>(on ?
 BOOL WINDOWSTATUSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   BUFFER* b = CURBP;
   switch (message) {
-    case WM_INITDIALOG:
-      SetDlgItemText(dialog, IDC_BUFFERFILE, format("File: %s", b->fname.c_str()).c_str());
+    case WM_INITDIALOG: {
+      RECT r{};
+      GetClientRect(GetDlgItem(dialog, IDC_BUFFERFILE), &r);
+      SetDlgItemText(dialog, IDC_BUFFERFILE, ("File: " + UTF8_TAIL(b->fname, static_cast<int>(r.right) - 6)).c_str());
       SetDlgItemText(dialog, IDC_BUFFERSTATE, STATUS_STRING().c_str());
       SetDlgItemInt(dialog, IDC_TABSPACING, b->tabsize, FALSE);
       CheckDlgButton(dialog, IDC_EXPANDTABS, (b->mode & MODE_EXPANDTABS) != 0);
@@ -40,6 +43,7 @@ BOOL WINDOWSTATUSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       SendDlgItemMessage(dialog, IDC_TABSPACING, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
       SetFocus(GetDlgItem(dialog, IDC_TABSPACING));
       return FALSE;
+    }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {

@@ -1,5 +1,9 @@
 // The window list: every view, to switch to, close or save; Save All and Open from there.
+#include <algorithm>
+#include <string>
+
 #include "kel/core/init.h"
+#include "kel/core/utf8.h"
 #include "kel/core/window.h"
 #include "kel/files/file_open.h"
 #include "kel/files/file_save.h"
@@ -20,12 +24,16 @@ int NSWITCHED = 0;  // the entries of SWITCHARRAY in use
 
 void FILL(HWND dialog) {
   HWND list = GetDlgItem(dialog, IDC_WINDOWS);
+  RECT r{};
+  GetClientRect(list, &r);
+  const int width = std::max(static_cast<int>(r.right - r.left), 12);
   SendMessage(list, WM_SETREDRAW, FALSE, 0);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   NSWITCHED = 0;
   int current = -1;
   for (Window* w = Window::wheadp; w && NSWITCHED < NSWITCH; w = w->wnextp) {
-    std::string entry = w->title + (w->bp->flags & BF_MODIFIED ? " modified" : "");
+    const std::string state = w->bp->flags & BF_MODIFIED ? " modified" : "";
+    std::string entry = UTF8_TAIL(w->title, width - static_cast<int>(state.size())) + state;
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     if (w == CURWP) current = NSWITCHED;
     SWITCHARRAY[NSWITCHED++] = w->hwnd;

@@ -83,5 +83,21 @@ TEST(Utf8, Cells) {
   EXPECT_EQ(UTF8_CELLS(INVALIDCHAR), 1);
 }
 
+TEST(Utf8, TheTailThatFits) {
+  const struct {
+    const char* text;
+    int cells;
+    const char* want;
+  } cases[] = {
+      {"/a/b/name.c", 11, "/a/b/name.c"},   // fits as it is
+      {"/a/b/name.c", 7, "…name.c"},        // the ellipsis takes a cell
+      {"/ab/字.c", 5, "…字.c"},             // a wide character takes two
+      {"/ab/字.c", 4, "….c"},               // and is not split
+      {"x/e\xcc\x81.c", 3, "….c"},         // a mark goes with its base
+      {"/a/\xff.c", 4, "…\xff.c"},         // an invalid byte is one cell
+  };
+  for (const auto& c : cases) EXPECT_EQ(UTF8_TAIL(c.text, c.cells), c.want) << c.text << " in " << c.cells;
+}
+
 }  // namespace
 }  // namespace model_test

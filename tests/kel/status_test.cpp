@@ -124,27 +124,30 @@ TEST_P(WindowList, ListsSwitchesAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Views, WindowList, ::testing::Values(1, 3, 130));
 
-TEST_F(StatusTest, ADoubleClickInTheWindowListSwitchesToThatWindow) {
+TEST_F(StatusTest, ALongNameEndsInTheWindowListAndADoubleClickSwitchesToIt) {
   START({WRITE("one.txt", "1\n")});
   ADDFILE(WRITE("two.txt", "2\n").c_str(), 0, 0, 1);
   ASSERT_EQ(CURBP->fname, PATH("two.txt"));
+  // The names are longer than the list is wide: each entry shows the end of its name.
   // Double-click the entry of the first file.
+  std::string shown;
   hb->on_screen = [&] {
     HWND list = GetDlgItem(GetParent(GetFocus()), IDC_WINDOWS);
-    int entry = 0;
-    char text[4096] = {};
-    for (; entry < 2; ++entry) {
-      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text));
-      if (PATH("one.txt") == text) break;
-    }
     RECT r{};
     GetWindowRect(list, &r);
+    int entry = 0;
+    for (; entry < 2; ++entry) {
+      shown = hb->row_text(r.top + 1 + entry);
+      if (shown.find("/one.txt│") != std::string::npos) break;
+    }
     hb->click(r.left + 2, r.top + 1 + entry);
     hb->click(r.left + 2, r.top + 1 + entry);
   };
   PostMessage(HWNDFRAME, WM_COMMAND, 186, 0);
   hb->screen_mark();
   RUN();
+  ASSERT_GT(PATH("one.txt").size(), 48u);
+  EXPECT_NE(shown.find("│…"), std::string::npos) << shown;
   EXPECT_EQ(CURBP->fname, PATH("one.txt"));
 }
 
