@@ -96,13 +96,15 @@ struct CUPSDRIVEREXTRA {
 constexpr WORD DM_UPDATE = 1,  // accepted and ignored: settings are kept by the caller
     DM_COPY = 2,               // write the data to out
     DM_PROMPT = 4,             // show the driver's setup dialog, owned by the window given
-    DM_MODIFY = 8;             // start from in (its device name and driver-only fields are
-                               // taken only when it came from this driver)
+    DM_MODIFY = 8;             // start from in: its orientation, paper and copies, and its
+                               // driver's part only when it came from this driver for this
+                               // device (the device is always the one named)
 constexpr WORD DM_IN_BUFFER = DM_MODIFY, DM_OUT_BUFFER = DM_COPY, DM_IN_PROMPT = DM_PROMPT;
 
 // The driver's setup entry. Gives the size asked for (mode 0), IDOK, IDCANCEL (the dialog was
-// cancelled), or a negative value when it failed (no such device, no owner for DM_PROMPT, no
-// out for DM_COPY). A setup cancelled or failed writes nothing to out.
+// cancelled), or a negative value when it failed (no such device, no out for DM_COPY). A setup
+// cancelled or failed writes nothing to out. DM_PROMPT without an owner shows the dialog on
+// the screen alone.
 using LPFNDEVMODE = int (*)(HWND owner, HMODULE driver, DEVMODE* out, const char* device,
                             const char* port, const DEVMODE* in, const char* profile, WORD mode);
 // The older entry: shows the setup dialog for the environment of the port (GetEnvironment),
@@ -124,8 +126,8 @@ int SetEnvironment(const char* port, const void* data, int n);
 
 // ---------------------------------------------------------------------------------------------
 // Printer device contexts. CreateDC gives 0 for an unknown driver or device (a CUPS
-// destination that is not there). data: the driver's data, or null for the device's defaults
-// (and the driver's defaults for data from another driver). DeleteDC of a document still open
+// destination that is not there). data: the driver's data, taken as DM_MODIFY takes it, or
+// null for the device's defaults. DeleteDC of a document still open
 // abandons it (ABORTDOC).
 HDC CreateDC(const char* driver, const char* device, const char* port, const DEVMODE* data);
 HDC CreateIC(const char* driver, const char* device, const char* port, const DEVMODE* data);
@@ -165,7 +167,8 @@ constexpr int DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HOR
               PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112,
               PHYSICALOFFSETY = 113;
 constexpr int DT_PLOTTER = 0, DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_CHARSTREAM = 4;
-// A screen context answers too: one pixel is one cell, HORZRES × VERTRES the screen.
+// A screen context answers too: one pixel is one cell, HORZRES × VERTRES the screen, 10 by 6
+// of them to the inch.
 int GetDeviceCaps(HDC dc, int index);
 
 // On a printer context TextOut, GetTextExtent and GetTextMetrics (platform/window.h) work in
