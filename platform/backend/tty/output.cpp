@@ -164,12 +164,22 @@ bool blank_cells(const Cell* c, int n) {
 // The content of a window moved up or down: the terminal scrolls it, and the rows it brings in
 // are drawn as any other change. Tried for the topmost windows first.
 void OutputWriter::scroll_areas(const Screen& screen) {
+  std::vector<ScrollArea> still;  // areas whose changed rows came from nowhere in them
   for (auto it = screen.areas.rbegin(); it != screen.areas.rend(); ++it) {
     ScrollArea a = *it;
     a.left = std::max(a.left, 0), a.top = std::max(a.top, 0);
     a.right = std::min(a.right, shown_.width), a.bottom = std::min(a.bottom, shown_.height);
+    if (a.bottom - a.top < 3 || a.right <= a.left) continue;
+    // A window around one whose content did not move (a new screenful in a view) has not
+    // moved as a whole either.
+    bool around = false;
+    for (const ScrollArea& in : still)
+      around |= a.left <= in.left && a.right >= in.right && a.top <= in.top && a.bottom >= in.bottom;
+    if (around) continue;
+    bool looked = false;
     // One move a frame: the window that scrolled lies in the others, which then moved with it.
-    if (a.bottom - a.top >= 3 && a.right > a.left && scroll_area(a)) return;
+    if (scroll_area(a, looked)) return;
+    if (looked) still.push_back(a);
   }
 }
 
@@ -216,7 +226,7 @@ void OutputWriter::forget_shown(int y0, int y1) {
     if (sp.left >= 0) std::fill(sp.known.begin() + y0, sp.known.begin() + y1, 0);
 }
 
-bool OutputWriter::scroll_area(const ScrollArea& a) {
+bool OutputWriter::scroll_area(const ScrollArea& a, bool& looked) {
   const int n = a.bottom - a.top, w = a.right - a.left;
   // Most frames change a row or two (a typed character): nothing can have moved.
   int changed = 0;
@@ -227,9 +237,9 @@ bool OutputWriter::scroll_area(const ScrollArea& a) {
   hw.resize(static_cast<size_t>(n));
   hh.resize(static_cast<size_t>(n));
   std::vector<char> blank(static_cast<size_t>(n));
-  int voters = 0;
+  for (int i = 0; i < n; ++i) hh[i] = shown_hash(a.top + i, a.left, a.right);
+  int voters = 0, found = 0;
   for (int i = 0; i < n; ++i) {
-    hh[i] = shown_hash(a.top + i, a.left, a.right);
     // A row the frame leaves alone still shows what the terminal shows.
     if (!todo_[static_cast<size_t>(a.top + i)]) {
       hw[i] = hh[i];
@@ -238,8 +248,17 @@ bool OutputWriter::scroll_area(const ScrollArea& a) {
     const Cell* want = &want_.at(a.left, a.top + i);
     hw[i] = want_hash(a.top + i, a.left, a.right);
     blank[i] = blank_cells(want, w);
-    voters += !blank[i] && hw[i] != hh[i];
+    if (blank[i] || hw[i] == hh[i]) continue;
+    ++voters;
+    found += std::find(hh.begin(), hh.end(), hw[i]) != hh.end();
+    // A dozen changed rows and hardly any from elsewhere in the area: a new screenful, whose
+    // other rows need not be hashed. The areas around it are not looked at either.
+    if (voters >= 12 && found * 4 < voters) {
+      looked = true;
+      return false;
+    }
   }
+  looked = voters >= 2;
   // Each changed row that shows a row of the terminal from elsewhere in the area votes for
   // that distance; blank rows would match anywhere and do not vote.
   std::vector<int> votes(static_cast<size_t>(2 * n), 0);

@@ -32,7 +32,7 @@ class OutputWriter {
 
   void normalize_row(const Screen& screen, int y);
   void scroll_areas(const Screen& screen);
-  bool scroll_area(const ScrollArea& a);
+  bool scroll_area(const ScrollArea& a, bool& looked);
   bool scroll_band(const ScrollArea& a, int top, int bottom, int k);
   void apply_scroll(const ScrollArea& a, int top, int bottom, int k, int left, int right);
   void draw_row(int y);  // the row made to show the frame's
