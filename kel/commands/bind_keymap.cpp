@@ -92,7 +92,8 @@ int SAVEKEYMAP(const char* name) {
     return WRITE_ALL(fd, out.data(), out.size());
   };
   if (REPLACE_FILE(name, write, false, nullptr) == REPLACE_FAILED) {
-    STATUS_OUT("Write failed", 0);
+    // At once: the dialog that saves stays open, and the line may still say an earlier save went well.
+    STATUS_OUT("Write failed", 1);
     return 0;
   }
   STATUS_OUT("Write successful", 1);

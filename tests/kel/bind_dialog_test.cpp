@@ -156,6 +156,22 @@ TEST_F(KeyDialog, ChoosingACommandOrAKeyShowsWhatItIsBoundTo) {
   EXPECT_EQ(seen[2].function, "close_window");
 }
 
+// Save tells at once, while the dialog is still open, how each save went: a failed save after
+// a good one never leaves "Write successful" on the screen.
+TEST_F(KeyDialog, EachSaveIsReportedWhileTheDialogIsOpen) {
+  START();
+  std::vector<std::string> shown;
+  hb->on_screen = [&] { shown.push_back(hb->row_text(hb->height() - 1)); };
+  hb->keys(NAMED(PATH("good.key")) + std::vector<std::string>{"Alt+S"});
+  hb->screen_mark();
+  hb->keys(NAMED(PATH("no/such/folder/bad.key")) + std::vector<std::string>{"Alt+S"});
+  hb->screen_mark();
+  RUNDIALOG({"Esc"});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("Write successful"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("Write failed"), std::string::npos) << shown[1];
+}
+
 TEST_F(KeyDialog, MenuAcceleratorsSwitched) {
   START();
   ASSERT_EQ(CONFIG.menuaccel, 1);
