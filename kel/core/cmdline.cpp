@@ -73,6 +73,16 @@ FILEARG PLACED(const std::string& word) {
 
 }  // namespace
 
+std::vector<std::string> BOOT_NAMES(const COMMANDLINE& c) {
+  std::vector<std::string> names;
+  for (const FILEARG& f : c.files) {
+    names.push_back(f.name);
+    if (f.line) BOOTPLACES[f.name] = BOOTPLACE{f.line, f.column};
+  }
+  BOOTREADONLY = c.readonly ? 1 : 0;
+  return names;
+}
+
 int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std::string& why) {
   bool options = true;
   uint32_t next_line = 0;

@@ -41,3 +41,6 @@ extern bool FBOOTSTDIN;
 // A missing file of a command line, the start-up's or a hand-off's, is offered to be made.
 extern uint16_t FBOOTCREATE;
 extern std::string SZBOOTSTDIN;
+
+// The names the start-up opens, in order; their places and read-only set as above.
+std::vector<std::string> BOOT_NAMES(const COMMANDLINE& c);

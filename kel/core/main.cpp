@@ -38,16 +38,6 @@ int USAGE_ERROR(const std::string& why) {
   return 2;
 }
 
-std::vector<std::string> NAMES(const COMMANDLINE& c) {
-  std::vector<std::string> names;
-  for (const FILEARG& f : c.files) {
-    names.push_back(f.name);
-    if (f.line) BOOTPLACES[f.name] = BOOTPLACE{f.line, f.column};
-  }
-  BOOTREADONLY = c.readonly ? 1 : 0;
-  return names;
-}
-
 // "-": standard input into a buffer, and the keyboard from the terminal again.
 bool READ_STDIN() {
   SZBOOTSTDIN.assign(std::istreambuf_iterator<char>(std::cin), {});
@@ -60,7 +50,7 @@ bool READ_STDIN() {
 }
 
 int TERMINAL(const COMMANDLINE& c) {
-  const std::vector<std::string> names = NAMES(c);
+  const std::vector<std::string> names = BOOT_NAMES(c);
   // Standard input is this copy's to read: it runs on its own.
   const bool alone = c.newcopy || c.from_stdin;
   if (c.from_stdin && !READ_STDIN()) return USAGE_ERROR("- needs a terminal to read the keys from");
@@ -127,7 +117,7 @@ int HEADLESS(const COMMANDLINE& c) {
   SCRIPT_DONE = [&hb] { return hb.script_empty(); };
   int r;
   try {
-    r = WINMAIN(KELINSTANCE, NAMES(c), SW_SHOWNORMAL);
+    r = WINMAIN(KELINSTANCE, BOOT_NAMES(c), SW_SHOWNORMAL);
     if (r == ENDED_BY_SCRIPT) {
       bool handed = c.listen && HANDOFF_ACCEPT(NLISTENMS);
       platform::run_until_idle();

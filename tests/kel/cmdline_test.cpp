@@ -4,7 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 #include "kel/core/line.h"
 #include "kel/core/line_numbers.h"
@@ -12,53 +14,6 @@
 
 namespace startup_test {
 namespace {
-
-struct ArgsCase {
-  const char* name;
-  std::vector<std::string> files;  // present in the folder
-  std::vector<std::string> args;
-  int status;                      // of the reading
-  std::vector<FILEARG> want;
-  bool readonly;
-  std::string why;
-};
-
-const ArgsCase kArgs[] = {
-    {"Plain", {"a.c"}, {"a.c", "b.c"}, 0, {{"a.c"}, {"b.c"}}, false, ""},
-    {"PlusLine", {"a.c"}, {"+12", "a.c", "b.c"}, 0, {{"a.c", 12}, {"b.c"}}, false, ""},
-    {"FileLine", {"a.c"}, {"a.c:7"}, 0, {{"a.c", 7}}, false, ""},
-    {"FileLineColumnWithTheCompilersColon", {"a.c"}, {"a.c:7:3:"}, 0, {{"a.c", 7, 3}}, false, ""},
-    {"AnExistingFileLineIsAName", {"a.c:7"}, {"a.c:7"}, 0, {{"a.c:7"}}, false, ""},
-    {"NotANumber", {}, {"a.c:x"}, 0, {{"a.c:x"}}, false, ""},
-    {"DashDashEndsTheOptions", {}, {"--", "-x", "+3"}, 0, {{"-x"}, {"+3"}}, false, ""},
-    {"ReadOnly", {}, {"-R", "a.c"}, 0, {{"a.c"}}, true, ""},
-    {"ReadOnlyLong", {}, {"--read-only", "a.c"}, 0, {{"a.c"}}, true, ""},
-    {"AnExistingFileNamedLikeAnOption", {"-x"}, {"-x"}, 0, {{"-x"}}, false, ""},
-    {"BadOption", {}, {"--frobnicate"}, 2, {}, false, "unknown option --frobnicate"},
-    {"PlusLineWithoutAFile", {}, {"a.c", "+3"}, 2, {{"a.c"}}, false, "+LINE wants a file after it"},
-};
-
-class Args : public EditorTest, public ::testing::WithParamInterface<ArgsCase> {};
-
-TEST_P(Args, AreReadAsTheTableSays) {
-  const ArgsCase& c = GetParam();
-  for (const std::string& f : c.files) WRITE(f, "x\n");
-  COMMANDLINE cl;
-  std::string why;
-  EXPECT_EQ(PARSE_COMMAND_LINE(c.args, cl, why), c.status);
-  EXPECT_EQ(why, c.why);
-  if (c.status) return;
-  ASSERT_EQ(cl.files.size(), c.want.size());
-  for (size_t i = 0; i < c.want.size(); ++i) {
-    EXPECT_EQ(cl.files[i].name, c.want[i].name) << i;
-    EXPECT_EQ(cl.files[i].line, c.want[i].line) << i;
-    EXPECT_EQ(cl.files[i].column, c.want[i].column) << i;
-  }
-  EXPECT_EQ(cl.readonly, c.readonly);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Args, ::testing::ValuesIn(kArgs),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class Boot : public EditorTest {
  protected:
@@ -70,6 +25,85 @@ class Boot : public EditorTest {
     EditorTest::TearDown();
   }
 };
+
+// A view after the start: its file (relative to the test's folder, or an untitled buffer's
+// title) and its cursor, line and column from 1.
+struct ViewWant {
+  std::string name;
+  uint32_t line = 1, column = 1;
+  bool operator==(const ViewWant&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ViewWant& v) {
+  return os << v.name << "@" << v.line << ":" << v.column;
+}
+
+struct ArgsCase {
+  const char* name;
+  std::vector<std::string> files;  // present in the folder, each "one\ntwo\nthree\n"
+  std::vector<std::string> args;
+  int status;                      // of the reading; the editor starts only on 0
+  std::vector<FILEARG> want;
+  bool readonly;
+  std::string says;                // on standard error: the usage error, or the warnings
+  std::vector<ViewWant> views;     // after the start; a missing file's question answered No
+};
+
+const ArgsCase kArgs[] = {
+    {"Plain", {"a.c"}, {"a.c", "b.c"}, 0, {{"a.c"}, {"b.c"}}, false, "", {{"a.c"}}},
+    {"PlusLine", {"a.c"}, {"+2", "a.c", "b.c"}, 0, {{"a.c", 2}, {"b.c"}}, false, "", {{"a.c", 2}}},
+    {"PlusLinePastTheEnd", {"a.c"}, {"+99", "a.c"}, 0, {{"a.c", 99}}, false, "", {{"a.c", 3}}},
+    {"FileLine", {"a.c"}, {"a.c:2"}, 0, {{"a.c", 2}}, false, "", {{"a.c", 2}}},
+    {"FileLineColumnWithTheCompilersColon", {"a.c"}, {"a.c:3:4:"}, 0, {{"a.c", 3, 4}}, false, "", {{"a.c", 3, 4}}},
+    {"AColumnPastTheLinesEnd", {"a.c"}, {"a.c:1:50"}, 0, {{"a.c", 1, 50}}, false, "", {{"a.c", 1, 4}}},
+    {"AnExistingFileLineIsAName", {"a.c", "a.c:2"}, {"a.c:2"}, 0, {{"a.c:2"}}, false, "", {{"a.c:2"}}},
+    {"NotANumber", {}, {"a.c:x"}, 0, {{"a.c:x"}}, false, "", {{"Untitled-1"}}},
+    {"DashDashEndsTheOptions", {"-x", "+3"}, {"--", "-x", "+3"}, 0, {{"-x"}, {"+3"}}, false, "", {{"+3"}, {"-x"}}},
+    {"ReadOnly", {"a.c", "b.c"}, {"-R", "a.c", "b.c:2"}, 0, {{"a.c"}, {"b.c", 2}}, true, "", {{"a.c"}, {"b.c", 2}}},
+    {"ReadOnlyLong", {"a.c"}, {"--read-only", "a.c"}, 0, {{"a.c"}}, true, "", {{"a.c"}}},
+    {"AnExistingFileNamedLikeAnOption", {"-x"}, {"-x"}, 0, {{"-x"}}, false,
+     "taking -x as a file name; put -- before file names to be sure", {{"-x"}}},
+    {"BadOption", {"a.c"}, {"--frobnicate", "a.c"}, 2, {}, false, "unknown option --frobnicate", {}},
+    {"PlusLineWithoutAFile", {}, {"a.c", "+3"}, 2, {{"a.c"}}, false, "+LINE wants a file after it", {}},
+    {"ListenWithoutHeadless", {}, {"--listen"}, 2, {}, false, "--listen goes with --headless", {}},
+};
+
+class Args : public Boot, public ::testing::WithParamInterface<ArgsCase> {};
+
+// From the words of the command line to what they mean, and on to the views the start opens.
+TEST_P(Args, AreReadAndOpenedAsTheTableSays) {
+  const ArgsCase& c = GetParam();
+  for (const std::string& f : c.files) WRITE(f, "one\ntwo\nthree\n");
+  COMMANDLINE cl;
+  std::string why;
+  EXPECT_EQ(PARSE_COMMAND_LINE(c.args, cl, why), c.status);
+  std::string says = why;
+  for (const std::string& w : cl.warnings) says += w;
+  EXPECT_EQ(says, c.says);
+  if (c.status) return;
+  ASSERT_EQ(cl.files.size(), c.want.size());
+  for (size_t i = 0; i < c.want.size(); ++i) {
+    EXPECT_EQ(cl.files[i].name, c.want[i].name) << i;
+    EXPECT_EQ(cl.files[i].line, c.want[i].line) << i;
+    EXPECT_EQ(cl.files[i].column, c.want[i].column) << i;
+  }
+  EXPECT_EQ(cl.readonly, c.readonly);
+
+  for (int i = 0; i < 8; ++i) hb->answer(IDNO);
+  ASSERT_EQ(WINMAIN(1, BOOT_NAMES(cl), SW_SHOWNORMAL), ENDED_BY_SCRIPT);
+  std::vector<ViewWant> views;
+  for (Window* w = Window::wheadp; w; w = w->wnextp) {
+    const std::string prefix = dir.string() + "/";
+    std::string name = w->bp->fname.rfind(prefix, 0) == 0 ? w->bp->fname.substr(prefix.size()) : w->title;
+    views.push_back({name, LINENUMBER(w->bp, w->dotp) + 1, w->doto + 1u});
+    EXPECT_EQ((w->bp->mode & MODE_READONLY) != 0, c.readonly && !w->bp->fname.empty()) << name;
+  }
+  std::sort(views.begin(), views.end(), [](const ViewWant& a, const ViewWant& b) { return a.name < b.name; });
+  EXPECT_EQ(views, c.views);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Args, ::testing::ValuesIn(kArgs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The cursor where the line and column say (lines and columns from 1; a line past the end is
 // the last one), and the files read-only with -R.
@@ -106,19 +140,59 @@ TEST_F(Boot, ALineFarDownIsShownAtTheStart) {
   EXPECT_EQ(hb->cursor().x, 2);
 }
 
-TEST_F(Boot, AFileThatDoesNotExistIsMadeAfterTheQuestion) {
-  hb->answer(IDYES);
-  ASSERT_EQ(WINMAIN(1, {"new.txt"}, SW_SHOWNORMAL), ENDED_BY_SCRIPT);
-  ASSERT_EQ(BOXES(), std::vector<std::string>{PATH("new.txt") + " does not exist. Create it?"});
+// A named file that does not exist: Yes gives an empty buffer of that name, written by its
+// first save (which is where a missing folder is found out); No takes the next name.
+struct CreateCase {
+  const char* name;
+  std::vector<std::string> words;
+  int answer;
+  std::vector<std::string> titles;  // relative to the folder, or an untitled buffer's
+  // After Yes, typing "hi" and F2: the file made (or none), the save's boxes.
+  std::string saved;
+  std::vector<std::string> after;
+};
+
+const CreateCase kCreate[] = {
+    {"Yes", {"new.txt"}, IDYES, {"new.txt"}, "new.txt", {}},
+    {"NoGivesTheUntitledBuffer", {"new.txt"}, IDNO, {"Untitled-1"}, "", {}},
+    {"NoTakesTheNextName", {"new.txt", "a.c"}, IDNO, {"a.c"}, "", {}},
+    {"YesInAFolderThatDoesNotExist", {"nodir/new.txt"}, IDYES, {"nodir/new.txt"}, "",
+     {"Error creating output file"}},
+};
+
+class Create : public Boot, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(Create, AsTheAnswerSays) {
+  const CreateCase& c = GetParam();
+  WRITE("a.c", "alpha\n");
+  hb->answer(c.answer);
+  ASSERT_EQ(WINMAIN(1, c.words, SW_SHOWNORMAL), ENDED_BY_SCRIPT);
+  ASSERT_EQ(BOXES(), std::vector<std::string>{PATH(c.words[0]) + " does not exist. Create it?"});
+  std::vector<std::string> titles;
+  for (Window* w = Window::wheadp; w; w = w->wnextp)
+    titles.push_back(w->bp->fname.empty() ? w->title : w->bp->fname.substr(dir.string().size() + 1));
+  EXPECT_EQ(titles, c.titles);
+  EXPECT_FALSE(std::filesystem::exists(dir / c.words[0])) << "written by its first save only";
+  if (c.answer != IDYES) return;
   ASSERT_TRUE(CURWP);
-  EXPECT_EQ(CURBP->fname, PATH("new.txt"));
-  EXPECT_EQ(CURWP->title, PATH("new.txt"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "new.txt")) << "written by its first save";
+  EXPECT_EQ(CURWP->title, CURBP->fname);
+  hb->message_boxes.clear();
+  hb->answer(IDOK);
   INSERTTEXT("hi", 2);
   hb->key("F2");
   RUN();
-  EXPECT_TRUE(std::filesystem::exists(dir / "new.txt"));
+  EXPECT_EQ(BOXES(), c.after);
+  if (c.saved.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(dir / c.words[0]));
+    EXPECT_TRUE(CURBP->flags & BF_MODIFIED) << "the text is kept";
+  } else {
+    std::ifstream in(dir / c.saved);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hi\n");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Create, ::testing::ValuesIn(kCreate),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Boot, StandardInputIsAnUntitledBuffer) {
   FBOOTSTDIN = true;
