@@ -1,12 +1,14 @@
 // The editor started on a file with the system's printer settings of the test: the TEXT
 // printer (pages of cells joined by form feeds, written beside the file) as the default, and
-// the PDF printer in the list.
+// the PDF printer in the list. The C locale's unit and paper, and no print system unless a test
+// starts one, whatever the user's machine has.
 #pragma once
 #include <fstream>
 #include <sstream>
 
 #include "kel/print/print.h"
 #include "startup_fixture.h"
+#include "tests/platform/kernel_fixture.h"
 
 namespace startup_test {
 
@@ -15,13 +17,19 @@ class PrintTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     platform::print::set_profile_path((dir / "home" / "win.ini").string());
+    platform::print::reset_print_system();
   }
   void TearDown() override {
     if (HMEMPS1) GlobalFree(HMEMPS1);
     HMEMPS1 = 0;
     EditorTest::TearDown();
     platform::print::set_profile_path("");
+    platform::print::reset_print_system();
   }
+
+  ScopedEnv lc_all{"LC_ALL", nullptr}, lang{"LANG", nullptr}, lc_measurement{"LC_MEASUREMENT", nullptr},
+      lc_paper{"LC_PAPER", nullptr};
+  ScopedEnv no_cups{"CUPS_SERVER", "/nonexistent/kel-no-print-system.sock"};
 
   // Ends the editor, for another OPEN in the same folder.
   void AGAIN() {
