@@ -218,6 +218,38 @@ TEST_F(PrintDialogs, PrinterSetupCancelledAfterSetupKeepsThePrinter) {
   EXPECT_EQ(now.kind, before.kind);
 }
 
+// The driver asked with its dialog shown: a Cancel there, or a driver that fails before
+// showing it, leaves the record in the same block with the same bytes.
+TEST_F(PrintDialogs, ADriversDialogCancelledOrFailedLeavesTheRecordAsItWas) {
+  SETTINGS("Text,TEXT,FILE:", kDevices);
+  START({WRITE("doc.txt", "a\n")});
+  ASSERT_EQ(SETUPNEWPRINTER(&HMEMPS1, 0, "Text=TEXT,FILE:"), 0);  // a record with driver data
+  struct Case {
+    const char* entry;
+    std::vector<std::string> keys;
+    int result;
+  } cases[] = {
+      {"Text=TEXT,FILE:", TYPED("other.txt") + std::vector<std::string>{"Esc"}, 0},
+      {"Twin=TEXT,LPT2:", {"Esc"}, 0},  // another device of the driver
+      {"PDF=PDF,FILE:", {"Tab", "Down", "Esc"}, 0},  // another driver
+      {"Ghost=CUPS,CUPS:", {}, 4},  // no such destination: no dialog
+  };
+  for (const Case& c : cases) {
+    HGLOBAL old = HMEMPS1;
+    PRINTERRECORD before = RECORD();
+    hb->keys(c.keys);
+    EXPECT_EQ(SETUPNEWPRINTER(&HMEMPS1, HWNDFRAME, c.entry), c.result) << c.entry;
+    EXPECT_TRUE(hb->script_empty()) << c.entry;
+    EXPECT_EQ(HMEMPS1, old) << c.entry;
+    PRINTERRECORD now = RECORD();
+    EXPECT_EQ(now.device, before.device) << c.entry;
+    EXPECT_EQ(now.driver, before.driver) << c.entry;
+    EXPECT_EQ(now.port, before.port) << c.entry;
+    EXPECT_EQ(now.kind, before.kind) << c.entry;
+    EXPECT_EQ(now.data, before.data) << c.entry;
+  }
+}
+
 TEST_F(PrintDialogs, TheDriversSetupChoosesWhereThePagesGo) {
   SETTINGS("Text,TEXT,FILE:", kDevices);
   START({WRITE("doc.txt", "a\n")});

@@ -110,6 +110,34 @@ TEST_P(PageLoop, LinesHeadersAndFootersOnTheirPages) {
 
 INSTANTIATE_TEST_SUITE_P(Print, PageLoop, ::testing::ValuesIn(kPages), model_test::CASENAME<PageCase>);
 
+// At 720 pixels to the inch a margin's pixels times its twips is far beyond 16 bits.
+TEST_F(PrintTest, MarginsOnAFinePageAreReckonedWithoutOverflow) {
+  struct Case {
+    uint16_t top, bottom, left, right;  // twips
+    int32_t pixels[4];
+  } cases[] = {
+      {1440, 32767, 720, 0, {720, 16383, 360, 0}},
+      {32767, 1440, 32767, 720, {16383, 720, 16383, 360}},
+  };
+  OPEN({"a"}, "PDF,PDF,FILE:");
+  CONFIG.prheader.clear();  // else the top margin grows to hold it
+  CONFIG.prfooter.clear();
+  for (const Case& c : cases) {
+    CONFIG.prtop = c.top;
+    CONFIG.prbottom = c.bottom;
+    CONFIG.prleft = c.left;
+    CONFIG.prright = c.right;
+    HPR = CREATEPRINTERDC(HMEMPS1);
+    ASSERT_TRUE(HPR);
+    ASSERT_EQ(GetDeviceCaps(HPR, LOGPIXELSY), 720);
+    MEASURE_PAGE();
+    DeleteDC(HPR);
+    HPR = 0;
+    const int32_t got[4] = {JOB.TOPMARGIN, JOB.BOTTOMMARGIN, JOB.LEFTMARGIN, JOB.RIGHTMARGIN};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.pixels[i]) << "margin " << i << " of " << c.top;
+  }
+}
+
 TEST_F(PrintTest, AHeaderWiderThanThePageStartsAtTheLeftMargin) {
   OPEN({"text"});
   CONFIG.prleft = 4 * COLUMN_TWIPS;
