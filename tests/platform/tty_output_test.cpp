@@ -178,6 +178,32 @@ TEST(TtyOutput, OnlyWhatChangedIsSent) {
   EXPECT_EQ(tty_test::printable_bytes(w.frame(s, c)), "\\x0aW\\e[A\\x08");
 }
 
+// A typed character and the column on the status line, frame after frame: the row that takes
+// the pen left in force is drawn first, so each frame sets the pen once.
+TEST(TtyOutput, RowsInThePenInForceGoFirst) {
+  Emulator emu(80, 25);
+  OutputWriter w(ColorMode::Direct);
+  Screen s = sample_screen(80, 25);
+  Cursor c;
+  c.visible = true;
+  c.x = 31, c.y = 3;
+  emu.feed(w.frame(s, c));
+  const char* const expected[] = {
+      "\\e[48;2;255;255;255mx\\e[25;9H\\e[38;2;255;255;255;48;2;0;128;128m2\\e[4;33H",
+      "\\e[25;9H3\\e[4;33H\\e[38;2;0;0;0;48;2;255;255;255mx",
+      "x\\e[25;9H\\e[38;2;255;255;255;48;2;0;128;128m4\\e[4;35H",
+  };
+  for (int i = 0; i < 3; ++i) {
+    put(s, 31 + i, 3, "x");
+    put(s, 8, 24, std::to_string(2 + i), 0xFFFFFF, 0x008080);
+    c.x = 32 + i;
+    const std::string bytes = w.frame(s, c);
+    EXPECT_EQ(tty_test::printable_bytes(bytes), expected[i]) << "character " << i;
+    emu.feed(bytes);
+    expect_shows(emu, s, ColorMode::Direct, "character " + std::to_string(i));
+  }
+}
+
 TEST(TtyOutput, InvalidateRedrawsADisturbedScreen) {
   Emulator emu(40, 10);
   OutputWriter w(ColorMode::Direct);

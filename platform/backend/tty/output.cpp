@@ -475,6 +475,20 @@ void OutputWriter::move_to(int x, int y) {
   cy_ = y;
 }
 
+int OutputWriter::first_row_in_pen() const {
+  if (!pen_known_) return 0;
+  const int W = shown_.width;
+  for (int y = 0; y < shown_.height; ++y) {
+    if (!todo_[static_cast<size_t>(y)]) continue;
+    const Cell* have = &shown_.at(0, y);
+    const Cell* want = &want_.at(0, y);
+    int x = 0;
+    while (x < W && have[x] == want[x]) ++x;
+    if (x < W && pen_of(want[x]) == pen_) return y;
+  }
+  return 0;
+}
+
 void OutputWriter::draw_row(int y) {
   draw_cells(y);
   learn_shown(y);
@@ -551,8 +565,13 @@ std::string OutputWriter::frame(const Screen& screen, const Cursor& cursor) {
     todo_[static_cast<size_t>(y)] = 1;
   }
   if (!whole) scroll_areas(screen);
-  for (int y = 0; y < screen.height; ++y)
+  // The rows left are drawn from one whose first change takes the pen in force, round to it
+  // again: a typed character and the status line then set the pen once, not twice.
+  const int from = first_row_in_pen();
+  for (int i = 0; i < screen.height; ++i) {
+    const int y = (from + i) % screen.height;
     if (todo_[static_cast<size_t>(y)]) draw_row(y);
+  }
   if (cursor.visible && screen.width > 0 && screen.height > 0) {
     move_to(std::clamp(cursor.x, 0, screen.width - 1), std::clamp(cursor.y, 0, screen.height - 1));
     const int style = cursor_style(cursor);

@@ -35,6 +35,7 @@ class OutputWriter {
   bool scroll_area(const ScrollArea& a, bool& looked);
   bool scroll_band(const ScrollArea& a, int top, int bottom, int k);
   void apply_scroll(const ScrollArea& a, int top, int bottom, int k, int left, int right);
+  int first_row_in_pen() const;  // the row to draw first, 0 when none takes the pen in force
   void draw_row(int y);  // the row made to show the frame's
   void draw_cells(int y);
   void move_to(int x, int y);
