@@ -1,8 +1,8 @@
 // The layering of the editor, read from the includes of kel/: the text model, editing, the
 // screen, commands and files, the program, each using only what lies below it except through
 // the back edges listed here (docs/ARCHITECTURE.md, "Dependencies", says why each is there);
-// no include cycle between modules beyond the groups listed; and no platform header but
-// platform/win.h outside the program's main.
+// no include cycle between modules beyond the groups listed; no listed back edge that is no
+// longer used; and no platform header but platform/win.h outside the program's main.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,8 +81,6 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"editing/block", "screen/move"},
     // A discarded buffer tells the copy that waits for it.
     {"core/buffer", "core/handoff"},
-    // Undo groups a playing macro's records.
-    {"editing/undo", "commands/pending"},
     // The matcher folds case as the search state says.
     {"search/magic", "search/search"},
     // A dialog's template names the controls its procedure declares.
@@ -184,6 +182,7 @@ std::vector<std::string> PROBLEMS(const fs::path& root, const std::set<std::pair
                                   const std::vector<std::set<std::string>>& groups) {
   std::vector<std::string> problems;
   std::map<std::string, std::set<std::string>> uses;
+  std::set<std::pair<std::string, std::string>> used_back;
   for (const Include& i : INCLUDES(root)) {
     std::string where = "kel/" + i.file + ":" + std::to_string(i.line) + " includes " + i.header;
     if (i.header.rfind("platform/", 0) == 0) {
@@ -195,11 +194,19 @@ std::vector<std::string> PROBLEMS(const fs::path& root, const std::set<std::pair
     std::string from = MODULE_OF(i.file), to = MODULE_OF(i.header.substr(4));
     if (from == to) continue;
     if (LAYER_OF(to) > LAYER_OF(from)) {
-      if (!back.count({from, to}))
+      if (back.count({from, to})) {
+        used_back.insert({from, to});
+      } else {
         problems.push_back(where + ": " + from + " uses " + to + " of a higher layer");
+      }
       continue;
     }
     uses[from].insert(to);
+  }
+  // A listed back edge that no include takes any more is taken off the list.
+  for (const auto& edge : back) {
+    if (!used_back.count(edge))
+      problems.push_back("the back edge " + edge.first + " -> " + edge.second + " is listed but not used");
   }
   // Strongly connected modules (Tarjan): each group of more than one must lie in a listed group.
   std::map<std::string, int> index, low;
@@ -301,6 +308,12 @@ const FaultCase kFaults[] = {
      "kel/screen/display.cpp:2 includes platform/wnd.h: only the program's main names more of the platform than "
      "platform/win.h"},
 };
+
+TEST_F(LayeringCheck, FindsABackEdgeListedButNoLongerUsed) {
+  WRITE("core/line.cpp", "#include \"kel/editing/undo.h\"\n");
+  EXPECT_EQ(PROBLEMS(root, {{"core/line", "editing/undo"}, {"core/line", "editing/block"}}, {}),
+            std::vector<std::string>{"the back edge core/line -> editing/block is listed but not used"});
+}
 
 INSTANTIATE_TEST_SUITE_P(Faults, LayeringFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
