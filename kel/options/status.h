@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kel/resources/dialog_status.h"
 #include "kel/screen/display_status.h"
 #include "platform/win.h"
 
@@ -31,3 +32,6 @@ std::string FORMAT_STAMP(int year, int month, int day, int hour, int minute);
 void STAMP();         // "stamp": the date and time typed at the cursor
 void FILE_STATUS();   // "current_buffer": dialog 12
 void WINDOW_LIST();   // "window_list": dialog 29
+BOOL WINDOWSTATUSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr int NSWITCH = 128;  // the views the window list shows at most
+BOOL WINDOWLISTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

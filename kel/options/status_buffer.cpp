@@ -4,7 +4,6 @@
 #include "kel/core/init.h"
 #include "kel/core/utf8.h"
 #include "kel/options/status.h"
-#include "kel/options/status_dialogs.h"
 #include "kel/screen/misc.h"
 #include "kel/tools/help.h"
 

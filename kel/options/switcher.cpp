@@ -9,7 +9,6 @@
 #include "kel/files/file_save.h"
 #include "kel/files/filedlg_open.h"
 #include "kel/options/status.h"
-#include "kel/options/status_dialogs.h"
 #include "kel/screen/document.h"
 #include "kel/screen/frame.h"
 #include "kel/screen/misc.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kel/kel.h"
+#include "kel/resources/dialog_print.h"
 
 // ---------------------------------------------------------------------------------------------
 // The printer record (HMEMPS1): one printer of the system's list with its driver's data. It
@@ -110,12 +111,3 @@ int CHECKFORFONT(const std::string& name);
 int32_t GET_LFHEIGHT(int points);
 BOOL SELECTFONT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The dialog templates 3 "AbortDlg", 7 "PrinterSetup", 13 and 14.
-constexpr UINT IDD_ABORT = 3, IDD_PRINTERSETUP = 7, IDD_PAGESETUP = 13, IDD_PRINTERFONT = 14;
-inline constexpr char SZABORTDLG[] = "AbortDlg", SZPRINTERSETUPDLG[] = "PrinterSetup";
-constexpr int IDC_ABORTTEXT = 650;
-constexpr int IDC_PRINTERS = 797, IDC_PRINTERSETUP = 798;
-constexpr int IDC_HEADER = 780, IDC_FOOTER = 781, IDC_LEFT = 782, IDC_RIGHT = 783, IDC_TOP = 784,
-              IDC_BOTTOM = 785, IDC_PRINTFONT = 788;
-constexpr int IDC_FACES = 1002, IDC_SIZES = 1001;
-void REGISTER_PRINT_DIALOGS();

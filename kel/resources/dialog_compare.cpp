@@ -1,5 +1,5 @@
 // Dialog 16 "Compare" and the compare window "Diff2" (4), in cells.
-#include "kel/tools/compare.h"
+#include "kel/resources/dialog_compare.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Dialogs 23 "Find Files Containing...", 24 "List Files Containing..." and the status window
 // "GrepStatus" (2), in cells.
-#include "kel/tools/grep.h"
+#include "kel/resources/dialog_grep.h"
 
 namespace {
 

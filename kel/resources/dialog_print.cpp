@@ -1,6 +1,7 @@
 // Dialogs of printing, in cells: the cancel window "AbortDlg" (3), "Printer Setup" (7, also
 // named "PrinterSetup"), "Page Setup" (13) and "Printer Font" (14).
-#include "kel/print/print.h"
+#include "kel/kel.h"
+#include "kel/resources/dialog_print.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Dialog 17, "Run", in cells.
-#include "kel/tools/run.h"
+#include "kel/resources/dialog_run.h"
 
 void REGISTER_RUNDLG() {
   constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;

@@ -1,5 +1,5 @@
 // Dialogs 12, "Current Buffer", and 29, "Window List", in cells.
-#include "kel/options/status_dialogs.h"
+#include "kel/resources/dialog_status.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Dialog 19, "Goto Tag", in cells.
-#include "kel/tools/ctags.h"
+#include "kel/resources/dialog_tags.h"
 
 void REGISTER_TAGDLG() {
   constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kel/kel.h"
+#include "kel/resources/dialog_compare.h"
 #include "platform/win.h"
 
 extern std::string FILE1, FILE2;
@@ -34,10 +35,5 @@ void SPLITSCREEN();
 // Ends the compare: highlights taken away, the compare window destroyed.
 void END_COMPARE();
 
-constexpr UINT IDD_COMPARE = 16, IDD_DIFF = 4;
-inline constexpr char SZDIFF2[] = "Diff2";
-constexpr int IDC_FILE1 = 730, IDC_FILE2 = 731, IDC_LINE1 = 732, IDC_LINE2 = 733, IDC_HORIZONTAL = 760,
-              IDC_VERTICAL = 761, IDC_DIFFSTEP = 770, IDC_DIFFTEXT = 771;
 BOOL COMPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 BOOL DIFFDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-void REGISTER_COMPAREDLGS();

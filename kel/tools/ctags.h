@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "kel/resources/dialog_tags.h"
+#include "platform/win.h"
+
 extern std::string TAG_FILE;  // the tag file in use; empty until the default is copied in
 extern std::string TAG_ARG;   // the name last looked up
 
@@ -42,8 +45,4 @@ void GOTO_TAG_ARG();  // looks up TAG_ARG in TAG_FILE and goes to the definition
 int GET_TAG_LINE(std::string* out);
 
 // Dialog 19, "Goto Tag".
-#include "platform/win.h"
-constexpr UINT IDD_GOTOTAG = 19;
-constexpr int IDC_TAGNAME = 775, IDC_TAGFILE = 776, IDC_TAGIGNORECASE = 602;
 BOOL GOTOTAGDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-void REGISTER_TAGDLG();

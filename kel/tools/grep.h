@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kel/resources/dialog_grep.h"
 #include "platform/win.h"
 
 constexpr int NMAXGREPFILES = 128;
@@ -41,13 +42,7 @@ void FIND_FILES();
 void LIST_FILES();
 
 // Dialogs: 23 (the search), 24 (the list), "GrepStatus" (2, modeless, while searching).
-constexpr UINT IDD_GREP = 23, IDD_FILELIST = 24, IDD_GREPSTATUS = 2;
-inline constexpr char SZGREPSTATUS[] = "GrepStatus";
-constexpr int IDC_GREPPATTERN = 601, IDC_GREPFILES = 631, IDC_GREPIGNORECASE = 632, IDC_GREPREGEXP = 633,
-              IDC_GREPDIR = 634, IDC_GREPDIRS = 635, IDC_LISTPATTERN = 640, IDC_LISTFILES = 641,
-              IDC_SEARCHING = 507, IDC_FOUNDLABEL = 794, IDC_FOUNDFILE = 795;
 constexpr WPARAM GREPTAG = 1991;
 BOOL GREPDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 BOOL FILELISTDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 BOOL GREPSTATUSDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-void REGISTER_GREPDLGS();

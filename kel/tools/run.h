@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kel/resources/dialog_run.h"
 #include "platform/win.h"
 
 extern std::string RUN_ARG;         // the command line last accepted (at most 127 bytes)
@@ -12,9 +13,6 @@ extern std::string RUN_OUTPUTFILE;  // the output file, a full path after the di
 // The output file and the directory of the last run that captured its output.
 extern std::string SZRUNOUTPUT, SZRUNDIR;
 
-constexpr UINT IDD_RUN = 17;
-constexpr int IDC_RUNDIR = 503, IDC_RUNCOMMAND = 670, IDC_REDIRECT = 671, IDC_OUTPUTFILE = 507,
-              IDC_SAVERUN = 741;
 constexpr int NRUNFIELD = 127;  // bytes of a command line or an output name
 
 void RUN();  // the "run" command
@@ -23,4 +21,3 @@ BOOL RUNDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void RUN_TIMERPROC(HWND hwnd, UINT message, UINT id, DWORD time);
 void SAVE_RUN_ARG(const char* text);
 void FILL_RUN_COMBOBOX(HWND dialog, int control);
-void REGISTER_RUNDLG();

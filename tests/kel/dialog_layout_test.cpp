@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "kel/print/print.h"
+#include "kel/resources/dialog_compare.h"
 #include "kel/resources/dialog_goto.h"
+#include "kel/resources/dialog_grep.h"
 #include "kel/resources/dialog_keys.h"
 #include "kel/resources/dialog_options.h"
+#include "kel/resources/dialog_print.h"
+#include "kel/resources/dialog_run.h"
 #include "kel/resources/dialog_search.h"
+#include "kel/resources/dialog_tags.h"
 #include "kel/resources/resources.h"
-#include "kel/tools/compare.h"
-#include "kel/tools/ctags.h"
-#include "kel/tools/grep.h"
-#include "kel/tools/run.h"
 
 // Declared beside ids that clash with the options dialogs' own.
 void REGISTER_STATUS_DIALOGS();

@@ -83,8 +83,6 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"core/buffer", "core/handoff"},
     // The matcher folds case as the search state says.
     {"search/magic", "search/search"},
-    // A dialog's template names the controls its procedure declares.
-    {"resources/dialog", "tools/run"},
     // The program's handles, start-up state, frame and document window are read by the commands
     // that open dialogs, views and files.
     {"commands/bind", "core/init"},
@@ -109,9 +107,6 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"tools/help", "core/init"},
     {"editing/macro", "screen/display"},
     {"editing/macro", "screen/misc"},
-    {"resources/dialog", "tools/compare"},
-    {"resources/dialog", "tools/ctags"},
-    {"resources/dialog", "tools/grep"},
     {"tools/compare", "core/init"},
     {"tools/compare", "core/startup"},
     {"tools/compare", "screen/document"},
@@ -126,8 +121,6 @@ const std::set<std::pair<std::string, std::string>> BACK_EDGES = {
     {"options/switcher", "core/init"},
     {"options/switcher", "screen/document"},
     {"options/switcher", "screen/frame"},
-    {"resources/dialog", "options/status"},
-    {"resources/dialog", "print/print"},
     {"print/print", "core/init"},
     {"print/print", "core/startup"},
     {"print/print", "screen/frame"},

@@ -5,7 +5,6 @@
 #include "kel/editing/undo.h"
 #include "kel/files/file_open.h"
 #include "kel/options/status.h"
-#include "kel/options/status_dialogs.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
