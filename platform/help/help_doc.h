@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ std::optional<Page> manual_page(const std::string& name, int width);
 // The names of the pages of sections 2 and 3 that begin with prefix (all of them for an empty
 // one), sorted, as a page of links.
 Page manual_index(const std::string& prefix);
+// The names of the pages of sections 2 and 3, sorted.
+std::set<std::string> manual_names();
+// A page of links to these manual pages under a title.
+Page manual_links(const std::string& title, const std::vector<std::string>& names);
 // A manual page's text with its overstrikes ("x\bx" bold, "_\bx" underline) as spans.
 std::vector<PageLine> overstruck_lines(const std::string& text);
 

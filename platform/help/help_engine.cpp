@@ -88,20 +88,27 @@ std::optional<Page> page_of(const std::string& target) {
 }
 
 Page search_page(const std::string& query) {
+  const Viewer& v = viewer();
+  const std::string q = lower(query);
+  if (!v.doc) {
+    // The manual: its pages by name.
+    std::vector<std::string> names;
+    for (const std::string& n : manual_names())
+      if (lower(n).find(q) != std::string::npos) names.push_back(n);
+    Page p = manual_links("Manual pages that hold \"" + query + "\":", names);
+    p.title = "Search";
+    return p;
+  }
   Page p;
   p.title = "Search";
   p.lines.push_back({Span{"Topics that hold \"" + query + "\":", ATTR_BOLD, -1}});
   p.lines.push_back({});
-  const Viewer& v = viewer();
-  const std::string q = lower(query);
-  if (v.doc) {
-    for (const Topic& t : v.doc->topics) {
-      bool hit = lower(t.title).find(q) != std::string::npos;
-      for (const std::string& k : t.keywords) hit = hit || lower(k).find(q) != std::string::npos;
-      if (!hit) continue;
-      p.lines.push_back({Span{t.title, ATTR_UNDERLINE, static_cast<int>(p.links.size())}});
-      p.links.push_back(t.name);
-    }
+  for (const Topic& t : v.doc->topics) {
+    bool hit = lower(t.title).find(q) != std::string::npos;
+    for (const std::string& k : t.keywords) hit = hit || lower(k).find(q) != std::string::npos;
+    if (!hit) continue;
+    p.lines.push_back({Span{t.title, ATTR_UNDERLINE, static_cast<int>(p.links.size())}});
+    p.links.push_back(t.name);
   }
   if (p.links.empty()) p.lines.push_back({Span{"None.", 0, -1}});
   return p;

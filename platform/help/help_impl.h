@@ -31,7 +31,8 @@ Viewer& viewer();
 void show(HWND owner, Page page);
 // The page of a link's target: a topic of the current file, or "man:NAME".
 std::optional<Page> page_of(const std::string& target);
-// The search results for the query: every topic whose title or a keyword holds it.
+// The search results for the query: every topic whose title or a keyword holds it; in the
+// manual, every page whose name holds it.
 Page search_page(const std::string& query);
 // The width a page is laid out for.
 int page_width();

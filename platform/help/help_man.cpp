@@ -127,7 +127,7 @@ std::optional<Page> manual_page(const std::string& name, int width) {
   return p;
 }
 
-Page manual_index(const std::string& prefix) {
+std::set<std::string> manual_names() {
   std::set<std::string> names;
   for (const std::string& dir : manual_dirs())
     for (const char* section : {"man2", "man3"}) {
@@ -137,13 +137,16 @@ Page manual_index(const std::string& prefix) {
         std::string f = e->d_name;
         size_t dot = f.find('.');
         if (f[0] == '.' || dot == std::string::npos || dot == 0) continue;
-        std::string n = f.substr(0, dot);
-        if (n.compare(0, prefix.size(), prefix) == 0) names.insert(n);
+        names.insert(f.substr(0, dot));
       }
       ::closedir(d);
     }
+  return names;
+}
+
+Page manual_links(const std::string& title, const std::vector<std::string>& names) {
   Page p;
-  p.title = prefix.empty() ? "System calls and library functions" : "Manual pages: " + prefix + "...";
+  p.title = title;
   p.lines.push_back({Span{p.title, ATTR_BOLD, -1}});
   p.lines.push_back({});
   if (names.empty()) p.lines.push_back({Span{"No manual pages.", 0, -1}});
@@ -152,6 +155,13 @@ Page manual_index(const std::string& prefix) {
     p.links.push_back("man:" + n);
   }
   return p;
+}
+
+Page manual_index(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const std::string& n : manual_names())
+    if (n.compare(0, prefix.size(), prefix) == 0) names.push_back(n);
+  return manual_links(prefix.empty() ? "System calls and library functions" : "Manual pages: " + prefix + "...", names);
 }
 
 }  // namespace platform::help

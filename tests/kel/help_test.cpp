@@ -121,6 +121,30 @@ TEST(HelpFile, EveryDialogsTopicExists) {
   EXPECT_TRUE(std::regex_search(text, std::regex("\\n  Ctrl\\+F8 +gnu_next_error\\n|\\n  F2 +save_file\\n"))) << text;
 }
 
+// The search over the manual's index (Alt+F1, "/") narrows it to the pages whose names hold
+// the text, as the search over a help file's topics does.
+TEST_F(HelpTest, TheSearchNarrowsTheManualsIndex) {
+  for (const char* page : {"man3/kelprintq.3", "man2/kelreadq.2", "man3/KelPrintBig.3.gz"}) WRITE("man/" + std::string(page), "");
+  const char* before = std::getenv("MANPATH");
+  const std::string kept = before ? before : "";
+  ::setenv("MANPATH", PATH("man").c_str(), 1);
+  START();
+  hb->key("Alt+F1");
+  RUN();
+  ASSERT_TRUE(VIEWER());
+  EXPECT_TRUE(SHOWS("kelreadq")) << hb->screen_text();
+  hb->type("/print");
+  RUN();
+  EXPECT_TRUE(SHOWS("kelprintq")) << hb->screen_text();
+  EXPECT_TRUE(SHOWS("KelPrintBig")) << hb->screen_text();
+  EXPECT_FALSE(SHOWS("kelreadq")) << hb->screen_text();
+  hb->key("Esc");
+  RUN();
+  EXPECT_TRUE(SHOWS("kelreadq")) << "Esc goes back to the index\n" << hb->screen_text();
+  if (before) ::setenv("MANPATH", kept.c_str(), 1);
+  else ::unsetenv("MANPATH");
+}
+
 TEST_F(HelpTest, ShiftF1ShowsTheManualsPageOfTheWordAtTheCursor) {
   if (std::system("man -w 3 printf >/dev/null 2>&1") != 0) GTEST_SKIP() << "the manual's pages are not installed";
   START({WRITE("a.c", "  printf(\"%d\", 1);\n  kelnosuchfunctionx();\n")});
