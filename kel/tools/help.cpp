@@ -59,8 +59,9 @@ void ALT_HELP() {
     MessageBox(GetFocus(), "No alternate help file specified.", SZAPPNAME, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  // A help file of our own, or else the name of a manual page: never a program to run.
-  if (is_file(alt)) {
+  // A help file of our own, or else the name of a manual page: never a program to run. A name
+  // with a folder is no page's, so it is a help file, and one that cannot be read is said so.
+  if (is_file(alt) || alt.find('/') != std::string::npos) {
     WinHelp(HWNDFRAME, alt.c_str(), HELP_INDEX, 0);
   } else {
     MANUAL_PAGE(alt);

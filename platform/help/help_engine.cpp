@@ -29,11 +29,12 @@ std::optional<HelpFile> load(HWND owner, const std::string& file) {
   if (in) {
     std::string text{std::istreambuf_iterator<char>(in), {}};
     doc = parse_help(text, error);
+    error = ":" + error;
   } else {
-    error = "cannot be read";
+    error = " cannot be read.";
   }
   if (!doc && g_reported.insert(file).second)
-    MessageBox(owner, ("Help file " + file + ":" + error).c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(owner, ("Help file " + file + error).c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
   return doc;
 }
 

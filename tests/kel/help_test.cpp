@@ -145,6 +145,46 @@ TEST_F(HelpTest, TheSearchNarrowsTheManualsIndex) {
   else ::unsetenv("MANPATH");
 }
 
+// The alternate help file of File Defaults: a help file shows its index; a file name that
+// leads nowhere, or a file with a fault, is told as a help file's fault, never as a missing
+// manual page.
+TEST_F(HelpTest, TheAlternateHelpFile) {
+  struct Case {
+    const char* althelp;  // "@" stands for the test's folder
+    const char* content;  // written there when not null
+    const char* shown;    // on the screen, or empty
+    const char* box;      // the message box, or empty
+  } cases[] = {
+      {"", nullptr, "", "No alternate help file specified."},
+      {"@/mine.hlp", "@topic index My Own Help\ntext\n", "Help - My Own Help", ""},
+      {"@/none.hlp", nullptr, "", "Help file @/none.hlp cannot be read."},
+      {"@/gone/alt", nullptr, "", "Help file @/gone/alt cannot be read."},
+      {"@/bad.hlp", "@topic index T\n{x|nowhere}\n", "", "Help file @/bad.hlp:2: a link to no topic: nowhere"},
+  };
+  START();
+  auto here = [&](std::string t) {
+    for (size_t at; (at = t.find('@')) != std::string::npos;) t.replace(at, 1, dir.string());
+    return t;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.althelp);
+    CONFIG.althelp = here(c.althelp);
+    if (c.content) WRITE(CONFIG.althelp.substr(dir.string().size() + 1), c.content);
+    hb->message_boxes.clear();
+    SZSTATUS.clear();
+    hb->answer(IDOK);
+    ALT_HELP();
+    RUN();
+    if (*c.shown) {
+      EXPECT_TRUE(SHOWS(c.shown)) << hb->screen_text();
+    }
+    EXPECT_EQ(BOXES(), *c.box ? std::vector<std::string>{here(c.box)} : std::vector<std::string>{});
+    EXPECT_EQ(SZSTATUS.find("No manual entry"), std::string::npos) << SZSTATUS;
+    if (VIEWER()) DestroyWindow(VIEWER());
+    hb->answers.clear();
+  }
+}
+
 TEST_F(HelpTest, ShiftF1ShowsTheManualsPageOfTheWordAtTheCursor) {
   if (std::system("man -w 3 printf >/dev/null 2>&1") != 0) GTEST_SKIP() << "the manual's pages are not installed";
   START({WRITE("a.c", "  printf(\"%d\", 1);\n  kelnosuchfunctionx();\n")});
