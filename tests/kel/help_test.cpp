@@ -1,12 +1,17 @@
 // Help in the whole editor: F1 opens the viewer at the index, links are followed and Back
 // returns, the search finds topics by title and keyword, Esc closes; each dialog's topic exists;
 // Shift+F1 shows the manual's page of the word at the cursor.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
 
+#include "kel/options/options.h"
+#include "kel/resources/dialog_keys.h"
+#include "kel/resources/dialog_options.h"
 #include "kel/tools/help.h"
 #include "platform/help/help_doc.h"
 #include "startup_fixture.h"
@@ -182,6 +187,37 @@ TEST_F(HelpTest, TheAlternateHelpFile) {
     EXPECT_EQ(SZSTATUS.find("No manual entry"), std::string::npos) << SZSTATUS;
     if (VIEWER()) DestroyWindow(VIEWER());
     hb->answers.clear();
+  }
+}
+
+// The Help button of each settings dialog shows a topic that names every control of its dialog
+// as the dialog labels it, so that each can be looked up there.
+TEST(HelpFile, EachSettingsDialogsTopicNamesItsControls) {
+  std::string error;
+  auto doc = platform::help::parse_help(READ(std::string(KEL_BINARY_DIR) + "/kel/kel.hlp"), error);
+  ASSERT_TRUE(doc) << error;
+  REGISTER_OPTIONSDLGS();
+  REGISTER_ASSIGNKEYDLG();
+  const std::pair<UINT, uint32_t> dialogs[] = {
+      {IDD_EDITOPTIONS, 601}, {IDD_PREFERENCES, 602}, {IDD_FILEOPTIONS, 603}, {IDD_ASSIGNKEY, 604}};
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  for (const auto& [id, context] : dialogs) {
+    const DialogTemplate* t = FindDialogResource(id);
+    const auto* topic = doc->by_context(context);
+    ASSERT_TRUE(t && topic) << id;
+    std::string text;
+    for (const std::string& l : topic->lines) text += lower(l) + " ";
+    for (const DialogItem& item : t->items) {
+      if (item.text.empty() || item.id == IDOK || item.id == IDCANCEL || item.id == 642) continue;
+      std::string label;
+      for (char c : item.text)
+        if (c != '&') label += c;
+      label = lower(label.substr(0, std::min(label.find(':'), label.find(" ("))));
+      EXPECT_NE(text.find(label), std::string::npos) << t->caption << ": " << label;
+    }
   }
 }
 
