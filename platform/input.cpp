@@ -1,5 +1,7 @@
 // Input from the backend becomes messages: keys for the focus window (with made-up releases),
 // mouse actions with hit testing, activation and double clicks, pastes, resizes, hang-ups.
+#include <algorithm>
+
 #include "platform/wnd.h"
 
 namespace platform {
@@ -176,9 +178,21 @@ void on_resize(int w, int h) {
   (void)h;
   Wnd& d = desktop();  // takes the backend's new size
   std::vector<HWND> tops = d.children;
-  for (HWND t : tops)
-    if (Wnd* tw = wnd(t); tw && !(tw->style & (WS_CHILD | WS_POPUP)))
+  for (HWND t : tops) {
+    Wnd* tw = wnd(t);
+    if (!tw || (tw->style & WS_CHILD)) continue;
+    if (!(tw->style & WS_POPUP)) {
       MoveWindow(t, 0, 0, d.width(), d.height(), TRUE);
+      continue;
+    }
+    // A popup past the new edges would leave its buttons out of sight: it comes back onto the
+    // screen, no larger than the screen.
+    RECT r;
+    GetWindowRect(t, &r);
+    const int cx = std::min<int>(r.right - r.left, d.width()), cy = std::min<int>(r.bottom - r.top, d.height());
+    const int x = std::clamp<int>(r.left, 0, d.width() - cx), y = std::clamp<int>(r.top, 0, d.height() - cy);
+    if (x != r.left || y != r.top || cx != r.right - r.left || cy != r.bottom - r.top) MoveWindow(t, x, y, cx, cy, TRUE);
+  }
   backend().invalidate();
   flush();
 }

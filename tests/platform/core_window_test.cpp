@@ -67,6 +67,27 @@ TEST_F(Core, OwnedPopupGoesBeforeItsOwnerAndActivationReturns) {
   EXPECT_EQ(destroyed, (std::vector<HWND>{p2, f}));
 }
 
+// When the screen shrinks, a popup that no longer fits is moved back onto it, and made as small
+// as the screen where it is larger; one that still fits stays where it was.
+TEST_F(Core, PopupsStayOnAScreenThatShrinks) {
+  HWND f = frame();
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  HWND fits = CreateWindow("Log", "Fits", style, 2, 2, 10, 4, f, 0, 0, nullptr);
+  HWND passes = CreateWindow("Log", "Passes", style, 18, 5, 20, 6, f, 0, 0, nullptr);
+  HWND large = CreateWindow("Log", "Large", style, 1, 1, 36, 11, f, 0, 0, nullptr);
+  log().clear();
+  hb->resize(30, 9);
+  run();
+  RECT r;
+  GetWindowRect(fits, &r);
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{2, 2, 12, 6}));
+  GetWindowRect(passes, &r);
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{10, 3, 30, 9}));
+  GetWindowRect(large, &r);
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{0, 0, 30, 9}));
+  EXPECT_FALSE(got(large, WM_SIZE).empty()) << "the popup hears of its new size";
+}
+
 TEST_F(Core, WindowDataHoldsPointersAndProperties) {
   HWND f = frame();
   int x = 0;
