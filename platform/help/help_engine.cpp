@@ -39,8 +39,8 @@ std::optional<HelpFile> load(HWND owner, const std::string& file) {
 }
 
 // The topics whose keywords are the key (exact) or begin with it, as a page of links, or the
-// one topic itself when there is only one.
-std::optional<Page> by_key(const HelpFile& doc, const std::string& key, bool partial) {
+// one topic itself (its name in target) when there is only one.
+std::optional<Page> by_key(const HelpFile& doc, const std::string& key, bool partial, std::string& target) {
   std::vector<const Topic*> found;
   const std::string k = lower(key);
   for (const Topic& t : doc.topics)
@@ -50,7 +50,10 @@ std::optional<Page> by_key(const HelpFile& doc, const std::string& key, bool par
         break;
       }
   if (found.empty()) return std::nullopt;
-  if (found.size() == 1) return render_topic(*found[0], page_width());
+  if (found.size() == 1) {
+    target = found[0]->name;
+    return render_topic(*found[0], page_width());
+  }
   Page p;
   p.title = "Topics for " + key;
   p.lines.push_back({Span{p.title, ATTR_BOLD, -1}});
@@ -134,21 +137,31 @@ BOOL WinHelp(HWND owner, const char* file_name, UINT command, uintptr_t data) {
   }
   const char* key = reinterpret_cast<const char*>(data);
   std::optional<Page> page;
+  std::string target;  // a topic or manual page, laid out again for a new width
   switch (command) {
     case HELP_INDEX:
-      page = manual ? manual_index("") : render_topic(doc->topics.front(), page_width());
+      if (manual) {
+        page = manual_index("");
+      } else {
+        target = doc->topics.front().name;
+        page = render_topic(doc->topics.front(), page_width());
+      }
       break;
     case HELP_CONTEXT:
       if (!manual)
-        if (const Topic* t = doc->by_context(static_cast<uint32_t>(data))) page = render_topic(*t, page_width());
+        if (const Topic* t = doc->by_context(static_cast<uint32_t>(data))) {
+          target = t->name;
+          page = render_topic(*t, page_width());
+        }
       break;
     case HELP_KEY:
     case HELP_PARTIALKEY:
       if (!key) break;
       if (manual) {
+        if (command == HELP_KEY) target = std::string("man:") + key;
         page = command == HELP_KEY ? manual_page(key, page_width()) : std::optional<Page>(manual_index(key));
       } else {
-        page = by_key(*doc, key, command == HELP_PARTIALKEY);
+        page = by_key(*doc, key, command == HELP_PARTIALKEY, target);
       }
       break;
     default:
@@ -158,6 +171,6 @@ BOOL WinHelp(HWND owner, const char* file_name, UINT command, uintptr_t data) {
   if (v.file != file) v.back.clear();
   v.file = file;
   v.doc = std::move(doc);
-  show(owner, std::move(*page));
+  show(owner, std::move(*page), target);
   return TRUE;
 }

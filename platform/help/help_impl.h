@@ -11,8 +11,10 @@ namespace platform::help {
 
 struct Shown {
   Page page;
-  int top = 0;        // the first line in view
-  int selected = -1;  // the link chosen with Tab, or -1
+  int top = 0;         // the first line in view
+  int selected = -1;   // the link chosen with Tab, or -1
+  std::string target;  // what the page is made from (a topic's name, "man:NAME"), or empty
+  int width = 0;       // the width it was laid out for
 };
 
 struct Viewer {
@@ -27,8 +29,8 @@ struct Viewer {
 
 Viewer& viewer();
 // Shows a page in the viewer (made when there is none, owned by owner); the page shown before
-// goes on the Back list.
-void show(HWND owner, Page page);
+// goes on the Back list. A page with a target is laid out again for a new width.
+void show(HWND owner, Page page, const std::string& target = "");
 // The page of a link's target: a topic of the current file, or "man:NAME".
 std::optional<Page> page_of(const std::string& target);
 // The search results for the query: every topic whose title or a keyword holds it; in the

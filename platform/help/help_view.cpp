@@ -55,11 +55,22 @@ void choose(int step) {
 void follow(int link) {
   Viewer& v = viewer();
   if (link < 0 || link >= static_cast<int>(v.now.page.links.size())) return;
-  if (auto page = page_of(v.now.page.links[link])) {
+  const std::string target = v.now.page.links[link];
+  if (auto page = page_of(target)) {
     v.searching = false;
-    show(GetWindow(v.hwnd, GW_OWNER), std::move(*page));
+    show(GetWindow(v.hwnd, GW_OWNER), std::move(*page), target);
   } else {
     MessageBeep(0);
+  }
+}
+
+// The page shown laid out again when the viewer's width changed since.
+void relayout() {
+  Viewer& v = viewer();
+  if (v.now.target.empty() || v.now.width == page_width()) return;
+  if (auto page = page_of(v.now.target)) {
+    v.now.page = std::move(*page);
+    v.now.width = page_width();
   }
 }
 
@@ -71,6 +82,7 @@ void go_back() {
   if (v.back.empty()) return MessageBeep(0);
   v.now = std::move(v.back.back());
   v.back.pop_back();
+  relayout();
   refresh();
 }
 
@@ -187,6 +199,12 @@ LRESULT view_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Viewer& v = viewer();
   switch (msg) {
     case WM_PAINT: paint(h); return 0;
+    case WM_SIZE:
+      if (h == v.hwnd) {
+        relayout();
+        refresh();
+      }
+      return 0;
     case WM_KEYDOWN: key(h, wp, static_cast<uint8_t>(GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0)); return 0;
     case WM_SYSKEYDOWN:
       if (wp == VK_LEFT) return go_back(), 0;
@@ -237,7 +255,7 @@ RECT viewer_place(int w, int h) {
   return {x, y, std::max(20, w - 2 * x), std::max(6, h - 2 * y)};
 }
 
-void show(HWND owner, Page page) {
+void show(HWND owner, Page page, const std::string& target) {
   Viewer& v = viewer();
   if (!v.hwnd || !IsWindow(v.hwnd)) {
     register_class();
@@ -249,7 +267,7 @@ void show(HWND owner, Page page) {
   } else if (!v.searching) {
     v.back.push_back(std::move(v.now));
   }
-  v.now = Shown{std::move(page), 0, -1};
+  v.now = Shown{std::move(page), 0, -1, target, page_width()};
   v.searching = false;
   refresh();
   BringWindowToTop(v.hwnd);

@@ -36,6 +36,19 @@ class HelpTest : public EditorTest {
   }
   HWND VIEWER() { return FindWindow("KelHelp", nullptr); }
   bool SHOWS(const std::string& text) { return hb->screen_text().find(text) != std::string::npos; }
+  // No text of the viewer runs under its scroll bar: the column before the bar is blank.
+  bool FITS() {
+    RECT outer{}, client{};
+    GetWindowRect(VIEWER(), &outer);
+    GetClientRect(VIEWER(), &client);
+    const int last = outer.left + 1 + client.right - 1;
+    bool fits = true;
+    for (int y = outer.top + 1; y < outer.top + 1 + client.bottom - 1; ++y) {
+      EXPECT_EQ(hb->cell(last, y).ch, U' ') << hb->row_text(y);
+      fits = fits && hb->cell(last, y).ch == U' ';
+    }
+    return fits;
+  }
 };
 
 TEST_F(HelpTest, TheViewerFollowsLinksGoesBackSearchesAndCloses) {
@@ -69,12 +82,31 @@ TEST_F(HelpTest, TheFirstPageFitsTheViewer) {
   hb->key("F1");
   RUN();
   ASSERT_TRUE(VIEWER());
-  RECT outer{}, client{};
+  EXPECT_TRUE(FITS());
+}
+
+// A terminal made narrower: the viewer comes onto the screen and the topic shown, and the one
+// Back returns to, are laid out again for its new width.
+TEST_F(HelpTest, ANarrowerScreenLaysThePageOutAgain) {
+  START();
+  CONTEXT_HELP(601);
+  hb->type("/preferences");
+  hb->key("Enter");
+  RUN();
+  ASSERT_TRUE(SHOWS("Help - Preferences")) << hb->screen_text();
+  hb->resize(50, 20);
+  RUN();
+  ASSERT_TRUE(VIEWER());
+  RECT outer{};
   GetWindowRect(VIEWER(), &outer);
-  GetClientRect(VIEWER(), &client);
-  const int last = outer.left + 1 + client.right - 1;
-  for (int y = outer.top + 1; y < outer.top + 1 + client.bottom - 1; ++y)
-    EXPECT_EQ(hb->cell(last, y).ch, U' ') << hb->row_text(y);
+  EXPECT_LE(outer.right, 50);
+  EXPECT_LE(outer.bottom, 20);
+  EXPECT_TRUE(FITS());
+  EXPECT_TRUE(SHOWS("how bytes that are not")) << hb->screen_text();
+  hb->keys({"BkSp", "BkSp"});
+  RUN();
+  EXPECT_TRUE(SHOWS("What buffers opened from now on")) << hb->screen_text();
+  EXPECT_TRUE(FITS());
 }
 
 TEST_F(HelpTest, ADialogsHelpButtonShowsItsTopic) {
