@@ -61,6 +61,9 @@ std::string KEYMAPBYTES();
 // Where a key-map file of that name is read from: a name with a folder, or one in the current
 // folder, as it stands; else the one in the editor's home; else one shipped with the editor.
 std::string KEYMAPPATH(const std::string& name);
+// Where a key-map file of that name is saved: a name with a folder, or one in the current
+// folder, as it stands; else in the editor's home, where KEYMAPPATH finds it from any folder.
+std::string KEYMAPSAVEPATH(const std::string& name);
 
 // The accelerator table in use (HACCEL would clash with the handle type's name); tables 5, 6.
 extern HACCEL HACCELUSE, HACCEL1, HACCEL2;

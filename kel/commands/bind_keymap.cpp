@@ -85,13 +85,19 @@ std::string KEYMAPBYTES() {
   return out;
 }
 
+std::string KEYMAPSAVEPATH(const std::string& name) {
+  if (name.find('/') != std::string::npos || is_file(name)) return name;
+  return SZPREFIX + name;
+}
+
 int SAVEKEYMAP(const char* name) {
   if (!name || !*name) return 0;
+  const std::string path = KEYMAPSAVEPATH(name);
   auto write = [](int fd) {
     std::string out = KEYMAPBYTES();
     return WRITE_ALL(fd, out.data(), out.size());
   };
-  if (REPLACE_FILE(name, write, false, nullptr) == REPLACE_FAILED) {
+  if (REPLACE_FILE(path, write, false, nullptr) == REPLACE_FAILED) {
     // At once: the dialog that saves stays open, and the line may still say an earlier save went well.
     STATUS_OUT("Write failed", 1);
     return 0;

@@ -172,6 +172,33 @@ TEST_F(KeyDialog, EachSaveIsReportedWhileTheDialogIsOpen) {
   EXPECT_NE(shown[1].find("Write failed"), std::string::npos) << shown[1];
 }
 
+// A key map saved under a bare name goes to the editor's home, where the next start finds it
+// from any folder; one of that name in the current folder is the one saved over.
+TEST_F(KeyDialog, ABareNameIsSavedWhereTheNextStartFindsIt) {
+  std::filesystem::create_directories(dir / "work");
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::current_path(dir / "work");
+  START();
+  RUNDIALOG(FUNCTION("save_file") + KEY("Ctrl+Q") + std::vector<std::string>{"Alt+A"} +
+            NAMED("mine.key") + std::vector<std::string>{"Alt+S", "Alt+N", "Enter"});
+  EXPECT_TRUE(std::filesystem::exists(dir / "home" / "mine.key"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "work" / "mine.key"));
+  CONFIG.keyfile = "mine.key";
+  hb->answer(IDNO);
+  SendMessage(HWNDFRAME, WM_CLOSE, 0, 0);
+  DEFAULT_BINDINGS();
+  FORGET_KEYFILE();
+  std::filesystem::current_path(dir / "elsewhere");
+  RESTART();
+  EXPECT_STREQ(KEY_FUNCTION("Ctrl+Q"), "save_file") << "loaded at start-up";
+
+  // A file of the name in the current folder is the one loaded, so it is the one saved.
+  WRITE("elsewhere/here.key", "");
+  RUNDIALOG(NAMED("here.key") + std::vector<std::string>{"Alt+S", "Alt+N", "Enter"});
+  EXPECT_GT(std::filesystem::file_size(dir / "elsewhere" / "here.key"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "home" / "here.key"));
+}
+
 TEST_F(KeyDialog, MenuAcceleratorsSwitched) {
   START();
   ASSERT_EQ(CONFIG.menuaccel, 1);
