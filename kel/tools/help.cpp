@@ -24,7 +24,7 @@ const char* MANUAL() {
 // The manual's page of a name; else the pages that begin with it; else a word on the status line.
 void MANUAL_PAGE(const std::string& name) {
   const auto key = reinterpret_cast<uintptr_t>(name.c_str());
-  if (WinHelp(HWNDFRAME, MANUAL(), HELP_KEY, key)) return;
+  if (WinHelp(HWNDFRAME, MANUAL(), HELP_KEY, key) || WinHelp(HWNDFRAME, MANUAL(), HELP_PARTIALKEY, key)) return;
   STATUS_OUT(format("No manual entry for %s", name.c_str()).c_str(), 1);
 }
 

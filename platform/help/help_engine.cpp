@@ -159,7 +159,11 @@ BOOL WinHelp(HWND owner, const char* file_name, UINT command, uintptr_t data) {
       if (!key) break;
       if (manual) {
         if (command == HELP_KEY) target = std::string("man:") + key;
-        page = command == HELP_KEY ? manual_page(key, page_width()) : std::optional<Page>(manual_index(key));
+        if (command == HELP_KEY) {
+          page = manual_page(key, page_width());
+        } else if (Page index = manual_index(key); !index.links.empty()) {
+          page = std::move(index);  // else no page begins with the key, and nothing is shown
+        }
       } else {
         page = by_key(*doc, key, command == HELP_PARTIALKEY, target);
       }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -32,8 +33,17 @@ class HelpTest : public EditorTest {
   }
   void TearDown() override {
     SZHELPFILENAME.clear();
+    if (manpath) ::setenv("MANPATH", manpath->c_str(), 1);
+    else ::unsetenv("MANPATH");
     EditorTest::TearDown();
   }
+  // A manual of empty pages (named "man3/NAME.3" and so on) in place of the system's.
+  void FAKE_MANUAL(std::initializer_list<const char*> pages) {
+    for (const char* page : pages) WRITE("man/" + std::string(page), "");
+    ::setenv("MANPATH", PATH("man").c_str(), 1);
+  }
+  const std::optional<std::string> manpath =
+      std::getenv("MANPATH") ? std::optional<std::string>(std::getenv("MANPATH")) : std::nullopt;
   HWND VIEWER() { return FindWindow("KelHelp", nullptr); }
   bool SHOWS(const std::string& text) { return hb->screen_text().find(text) != std::string::npos; }
   // No text of the viewer runs under its scroll bar: the column before the bar is blank.
@@ -161,10 +171,7 @@ TEST(HelpFile, EveryDialogsTopicExists) {
 // The search over the manual's index (Alt+F1, "/") narrows it to the pages whose names hold
 // the text, as the search over a help file's topics does.
 TEST_F(HelpTest, TheSearchNarrowsTheManualsIndex) {
-  for (const char* page : {"man3/kelprintq.3", "man2/kelreadq.2", "man3/KelPrintBig.3.gz"}) WRITE("man/" + std::string(page), "");
-  const char* before = std::getenv("MANPATH");
-  const std::string kept = before ? before : "";
-  ::setenv("MANPATH", PATH("man").c_str(), 1);
+  FAKE_MANUAL({"man3/kelprintq.3", "man2/kelreadq.2", "man3/KelPrintBig.3.gz"});
   START();
   hb->key("Alt+F1");
   RUN();
@@ -178,8 +185,6 @@ TEST_F(HelpTest, TheSearchNarrowsTheManualsIndex) {
   hb->key("Esc");
   RUN();
   EXPECT_TRUE(SHOWS("kelreadq")) << "Esc goes back to the index\n" << hb->screen_text();
-  if (before) ::setenv("MANPATH", kept.c_str(), 1);
-  else ::unsetenv("MANPATH");
 }
 
 // The alternate help file of File Defaults: a help file shows its index; a file name that
@@ -251,6 +256,18 @@ TEST(HelpFile, EachSettingsDialogsTopicNamesItsControls) {
       EXPECT_NE(text.find(label), std::string::npos) << t->caption << ": " << label;
     }
   }
+}
+
+// Shift+F1 on a word that names no page but begins the names of some lists those pages.
+TEST_F(HelpTest, ShiftF1ListsThePagesAWordBegins) {
+  FAKE_MANUAL({"man3/kelfooq_open.3", "man3/kelfooq_close.3", "man3/kelbarq.3"});
+  START({WRITE("a.c", "kelfooq\n")});
+  hb->key("Shift+F1");
+  RUN();
+  EXPECT_TRUE(VIEWER()) << SZSTATUS;
+  EXPECT_TRUE(SHOWS("kelfooq_open")) << hb->screen_text();
+  EXPECT_TRUE(SHOWS("kelfooq_close")) << hb->screen_text();
+  EXPECT_FALSE(SHOWS("kelbarq")) << hb->screen_text();
 }
 
 TEST_F(HelpTest, ShiftF1ShowsTheManualsPageOfTheWordAtTheCursor) {
