@@ -172,9 +172,11 @@ BOOL WinHelp(HWND owner, const char* file_name, UINT command, uintptr_t data) {
       return FALSE;
   }
   if (!page) return FALSE;
-  if (v.file != file) v.back.clear();
+  const bool other_file = v.file != file;
   v.file = file;
   v.doc = std::move(doc);
   show(owner, std::move(*page), target);
+  // The pages of the file shown before link to its topics, which this file does not have.
+  if (other_file) v.back.clear();
   return TRUE;
 }

@@ -187,6 +187,23 @@ TEST_F(HelpTest, TheSearchNarrowsTheManualsIndex) {
   EXPECT_TRUE(SHOWS("kelreadq")) << "Esc goes back to the index\n" << hb->screen_text();
 }
 
+// Back never returns to a page of another help file, whose links the file shown cannot follow.
+TEST_F(HelpTest, BackStaysInTheFileShown) {
+  START();
+  CONFIG.althelp = WRITE("alt.hlp", "@topic index Alt Index\nSee {keys|keys}.\n@topic keys Alt keys\nmine\n");
+  hb->key("F1");
+  RUN();
+  ASSERT_TRUE(SHOWS("Help - Varnel Editor Help"));
+  ALT_HELP();
+  RUN();
+  ASSERT_TRUE(SHOWS("Help - Alt Index")) << hb->screen_text();
+  const int beeps = hb->beeps;
+  hb->key("BkSp");
+  RUN();
+  EXPECT_TRUE(SHOWS("Help - Alt Index")) << hb->screen_text();
+  EXPECT_EQ(hb->beeps, beeps + 1);
+}
+
 // The alternate help file of File Defaults: a help file shows its index; a file name that
 // leads nowhere, or a file with a fault, is told as a help file's fault, never as a missing
 // manual page.
