@@ -34,7 +34,9 @@ if command -v man >/dev/null 2>&1; then
   echo "$out" | grep -qi "warning" && fail "man warns: $out"
 fi
 if command -v desktop-file-validate >/dev/null 2>&1; then
-  desktop-file-validate "$work/prefix/share/applications/kel.desktop" || fail "desktop-file-validate"
+  # Its hints too: an entry in two main categories shows twice in the menus.
+  out=$(desktop-file-validate "$work/prefix/share/applications/kel.desktop" 2>&1) && [ -z "$out" ] ||
+    fail "desktop-file-validate: $out"
 else
   echo "note: desktop-file-validate is not installed; the desktop entry is not validated"
 fi
