@@ -368,13 +368,13 @@ void ANSWER(int fd, bool failed) {
   ::close(fd);
 }
 
-// A waiting sender whose names opened nothing hears at once.
+// A waiting sender whose names opened nothing hears at once: a failure, unless it named none.
 void AWAIT(int fd, const HANDOFF& h) {
   WAITER w{fd, {}, h.nfailed > 0};
   for (const BUFFER* b : h.opened)
     if (std::find(w.buffers.begin(), w.buffers.end(), b) == w.buffers.end()) w.buffers.push_back(b);
   if (w.buffers.empty())
-    ANSWER(fd, true);
+    ANSWER(fd, w.failed);
   else
     WAITERS.push_back(std::move(w));
 }

@@ -164,6 +164,7 @@ TEST_F(HandoffPlaced, AWaitingSenderHearsWhenItsViewsAreClosed) {
       {"two files, one open already", {"a.txt", "b.txt"}, 0, {"a.txt", "b.txt"}, {"K", "", "0"}},
       {"a name that showed nothing", {"c.txt", "gone.txt"}, IDNO, {"c.txt"}, {"K", "1"}},
       {"nothing to wait for", {"gone.txt"}, IDNO, {}, {"K1"}},
+      {"no names at all", {}, 0, {}, {"K0"}},
       {"a name made after the question", {"new.txt"}, IDYES, {"new.txt"}, {"K", "0"}},
   };
   for (const Case& c : cases) {
