@@ -55,6 +55,13 @@ done
 [ -n "$installed" ] || fail "dpkg -i: $(cat "$work/dpkg.log")"
 [ "$(/usr/bin/kel --version)" = "Varnel Editor Version 1.00.16" ] || fail "the installed kel --version"
 [ -f /usr/share/man/man1/kel.1 ] || [ -f /usr/share/man/man1/kel.1.gz ] || fail "no manual page installed"
+screen=$(cd "$work" && KEL_HOME="$work/home" /usr/bin/kel --headless --size 80x20 --keys '<F1>' 2>&1)
+echo "$screen" | grep -q "Varnel Editor Help" || fail "F1 shows no help from the package's kel: $screen"
+if command -v readelf >/dev/null 2>&1; then
+  for p in /usr/bin/kel /usr/bin/kel-setup; do
+    readelf -S "$p" | grep -q '\.debug_' && fail "the packaged $p keeps its debugging sections"
+  done
+fi
 dpkg -L kel >"$work/listed" || fail "dpkg -L"
 
 for _ in $(seq 1 60); do
