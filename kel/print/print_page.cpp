@@ -82,11 +82,8 @@ void PRINT_LINE(const LINE* line, int tabsize) {
     o = UTF8_NEXT(text.data(), size, o);
     ends.push_back(o);
   }
-  // Extents are 16 bits wide: runs are kept short enough that theirs cannot wrap.
-  TEXTMETRIC tm;
-  GetTextMetrics(HPR, &tm);
-  size_t most = 65535 / static_cast<size_t>(std::max(1, 4 * tm.tmMaxCharWidth));
-  size_t lo = 0, hi = std::min(ends.size(), std::max<size_t>(most, 1));
+  // A printer's extent wider than 16 bits reads as the widest, so it never seems to fit.
+  size_t lo = 0, hi = ends.size();
   if (WIDTH(text, ends[hi - 1]) <= room) lo = hi;  // most lines fit whole
   while (lo < hi) {
     size_t mid = (lo + hi + 1) / 2;

@@ -174,7 +174,7 @@ int GetDeviceCaps(HDC dc, int index);
 // On a printer context TextOut, GetTextExtent and GetTextMetrics (platform/window.h) work in
 // device pixels with the selected font: TextOut puts the top of the character cell at y (no
 // wrapping, no clipping beyond the page); GetTextExtent gives LOWORD the width, HIWORD the
-// height of the text; TEXTMETRIC's tmHeight = tmAscent + tmDescent, tmInternalLeading =
+// height of the text, each 0xFFFF when it is larger; TEXTMETRIC's tmHeight = tmAscent + tmDescent, tmInternalLeading =
 // tmHeight − the character height, tmExternalLeading the extra space between lines.
 
 // ---------------------------------------------------------------------------------------------

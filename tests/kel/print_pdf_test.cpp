@@ -99,6 +99,37 @@ TEST_F(PdfPrint, ABlockPrintsOnlyTheBlock) {
   EXPECT_NE(pages[0].find("Page 1"), std::string::npos);
 }
 
+// Legal paper across the sheet is 13.5 inches wide inside its edges: a long line prints as far
+// as the page holds, however wide that is in printer pixels.
+TEST_F(PdfPrint, ALongLineFillsAWidePage) {
+  OPEN_PDF({std::string(400, 'x')});
+  CONFIG.prheader.clear();
+  CONFIG.prfooter.clear();
+  CONFIG.prleft = CONFIG.prright = 0;
+  ASSERT_EQ(SETUPNEWPRINTER(&HMEMPS1, 0, "PDF=PDF,FILE:"), 0);
+  PRINTERRECORD r;
+  ASSERT_TRUE(LOAD_PRINTER(HMEMPS1, r));
+  auto* dm = reinterpret_cast<DEVMODE*>(r.data.data());
+  dm->dmPaperSize = DMPAPER_LEGAL;
+  dm->dmOrientation = DMORIENT_LANDSCAPE;
+  GlobalFree(HMEMPS1);
+  HMEMPS1 = STORE_PRINTER(r);
+  // How many fit, as the printer measures them.
+  HDC dc = CREATEPRINTERDC(HMEMPS1);
+  ASSERT_TRUE(dc);
+  const int room = GetDeviceCaps(dc, HORZRES);
+  ASSERT_GT(room, 65535 / 8) << "wider than the runs a 16-bit extent was thought to bound";
+  const std::string line(400, 'x');
+  int fits = 0;
+  while (fits < 400 && LOWORD(GetTextExtent(dc, line.data(), fits + 1)) <= room) ++fits;
+  DeleteDC(dc);
+  ASSERT_LT(fits, 400);
+  PRINT();
+  std::vector<std::string> pages = PAGES_OF_PDF();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(std::count(pages[0].begin(), pages[0].end(), 'x'), fits);
+}
+
 TEST_F(PdfPrint, TheChosenFontPrintsAtTheChosenSize) {
   if (!HAVE("pdftohtml")) GTEST_SKIP() << "pdftohtml (poppler-utils) is not installed";
   for (int points : {8, 12, 20}) {

@@ -52,6 +52,8 @@ TEST_F(TextPrinter, CellsMeasureAndTheOneFontIsTwelvePoints) {
   EXPECT_EQ(GetDeviceCaps(wide, VERTRES), 51);
   DeleteDC(wide);
   EXPECT_EQ(LOWORD(GetTextExtent(dc, "漢字ab", -1)), 6);
+  const std::string wider(70000, 'x');  // beyond 16 bits: the widest, never wrapped to a small one
+  EXPECT_EQ(LOWORD(GetTextExtent(dc, wider.data(), static_cast<int>(wider.size()))), 0xFFFF);
   TEXTMETRIC tm;
   ASSERT_TRUE(GetTextMetrics(dc, &tm));
   EXPECT_EQ(tm.tmHeight + tm.tmExternalLeading, 1);
