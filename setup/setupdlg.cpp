@@ -4,6 +4,7 @@
 #include "setup/resources/setupres.h"
 #include "setup/setup.h"
 #include "setup/setupinf.h"
+#include "setup/setuppm.h"
 
 namespace {
 
@@ -45,15 +46,16 @@ BOOL WELCOMEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
           EnableWindow(GetDlgItem(dlg, IDOK), GetWindowTextLength(GetDlgItem(dlg, IDC_DESTINATION)) > 0);
           return TRUE;
         case IDOK: {
-          const std::string typed = ITEM_TEXT(dlg, IDC_DESTINATION);
-          // The destination goes into the menu entries' commands.
-          if (HAS_COMMAND_CHARS(typed)) {
-            MsgBox(HINST, dlg, IDS_BADDSTCHARS, SZAPPNAME, MB_OK | MB_ICONINFORMATION, typed.c_str());
+          const std::string full = DESTINATION_PATH(ITEM_TEXT(dlg, IDC_DESTINATION));
+          if (full.empty()) return TRUE;
+          // The destination goes into the menu entries' commands as the full path it becomes:
+          // the home or the current directory may bring the characters in.
+          if (!PMVALUEFITS(full)) {
+            MsgBox(HINST, dlg, IDS_BADDSTCHARS, SZAPPNAME, MB_OK | MB_ICONINFORMATION, full.c_str());
             SetFocus(GetDlgItem(dlg, IDC_DESTINATION));
             return TRUE;
           }
-          SZDSTDIR = DESTINATION_PATH(typed);
-          if (SZDSTDIR.empty()) return TRUE;
+          SZDSTDIR = full;
           EndDialog(dlg, IDOK);
           return TRUE;
         }

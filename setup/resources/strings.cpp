@@ -29,8 +29,8 @@ const STRINGENTRY STRINGS[] = {
     {IDS_BADINFLINE, "The %s file cannot be used:\nline %d: %s.\nPlease verify the distribution diskette."},
     {IDS_BADINF, "The %s file cannot be used:\n%s.\nPlease verify the distribution diskette."},
     {IDS_BADDSTCHARS,
-     "The directory name %s contains one of the characters , ( ) [ ] \" which the Program Manager "
-     "cannot take.\nEnter another directory."},
+     "The directory name %s contains one of the characters , ( ) [ ] \" or a control character, "
+     "which the Program Manager cannot take.\nEnter another directory."},
     {IDS_PMBADVALUE,
      "The Program Manager cannot be given\n%s\nbecause it contains one of the characters , ( ) [ ] \" "
      "or a control character."},

@@ -126,6 +126,56 @@ TEST_F(SetupTest, DestinationsThatCannotBeUsed) {
   EXPECT_FALSE(fs::exists(dest()));
 }
 
+// A name typed without those characters whose full path holds them, from the home or the
+// current directory: refused in the dialog before anything is made or copied.
+struct FullPathCase {
+  const char* name;
+  const char* home;  // below the test's folder
+  const char* cwd;
+  const char* typed;
+};
+class FullPath : public SetupTest, public ::testing::WithParamInterface<FullPathCase> {};
+
+TEST_P(FullPath, IsCheckedForCommandChars) {
+  const FullPathCase& c = GetParam();
+  fs::create_directories(dir / c.home);
+  fs::create_directories(dir / c.cwd);
+  ::setenv("HOME", (dir / c.home).c_str(), 1);
+  fs::current_path(dir / c.cwd);
+  hb->type(c.typed);
+  hb->key("Enter");
+  hb->answer(IDOK);  // the characters
+  hb->key("Esc");    // the dialog again: Cancel
+  EXPECT_EQ(RUN(), SETUP_NOT_INSTALLED);
+  ASSERT_EQ(hb->message_boxes.size(), 1u) << ::testing::PrintToString(BOXES());
+  EXPECT_TRUE(SHOWN(IDS_BADDSTCHARS));
+  EXPECT_FALSE(fs::exists(dir / c.cwd / "kel"));
+  EXPECT_FALSE(fs::exists(dir / c.home / "kel"));
+  EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullPath,
+                         ::testing::Values(FullPathCase{"ParenInHome", "home (2)", ".", "~/kel"},
+                                           FullPathCase{"CommaInCurrentDirectory", "home", "a,b", "kel"},
+                                           FullPathCase{"BracketsInCurrentDirectory", "home", "[x]", "kel"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A destination longer than any old field: installed there, and named whole in the menu entry.
+TEST_F(SetupTest, DestinationOfAnyLength) {
+  fs::path to = dir;
+  for (int i = 0; i < 5; ++i) to /= std::string(60, static_cast<char>('p' + i));
+  hb->type(to.string());
+  hb->key("Enter");
+  hb->answer(IDOK);
+  EXPECT_EQ(RUN(), SETUP_INSTALLED);
+  EXPECT_EQ(SZDSTDIR, to.string());
+  EXPECT_EQ(READ(to / "share/icons/c.svg"), "<svg/>\n");
+  bool named = false;
+  for (const auto& e : fs::directory_iterator(dir / "data/applications"))
+    named = named || READ(e.path()).find("Exec=" + (to / "a.sh").string() + "\n") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 // The terminal hangs up while the files are copied: the install stops as cancelled, and the
 // questions nobody can answer do not hold it up.
 TEST_F(SetupTest, HangupStopsTheCopy) {
