@@ -57,6 +57,10 @@ int COPYFILE(const std::string& source, const std::string& destination, int* err
       there.st_ino == st.st_ino)
     return COPY_DONE;
   FileCloser dst{OpenFile(destination.c_str(), &of, OF_CREATE | OF_WRITE)};
+  // The program of an earlier install, running, cannot be written over: its file is unlinked
+  // (the running copy keeps it) and made anew.
+  if (dst.f == HFILE_ERROR && of.nErrCode == ETXTBSY && ::unlink(system_path(destination).c_str()) == 0)
+    dst.f = OpenFile(destination.c_str(), &of, OF_CREATE | OF_WRITE);
   if (dst.f == HFILE_ERROR) {
     err = of.nErrCode;
     return COPY_NODEST;

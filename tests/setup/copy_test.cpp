@@ -1,5 +1,9 @@
 // Copying one file, and the copy of them all with its status window and Cancel.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include "setup_fixture.h"
 
@@ -45,6 +49,23 @@ TEST_P(Copy, ReportsWhatFailed) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Copy, ::testing::ValuesIn(kCopies),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Installing again while the editor of the last install runs: its file cannot be opened for
+// writing, so it is replaced, and the running program goes on with the old one.
+TEST_F(SetupTest, CopyOverARunningProgram) {
+  std::string running = (dir / "running").string();
+  fs::copy_file("/bin/sleep", running);
+  std::string arg = "30";
+  char* argv[] = {running.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, running.c_str(), nullptr, nullptr, argv, environ), 0);
+  int err = -1;
+  EXPECT_EQ(COPYFILE((dist() / "a.sh").string(), running, &err), COPY_DONE) << strerror(err);
+  EXPECT_TRUE(READ(running) == READ(dist() / "a.sh")) << "the new file in its place";
+  EXPECT_EQ(::kill(pid, 0), 0) << "the program runs on";
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
 
 // The status text of each file as it is shown; Cancel pressed while the third is named.
 WNDPROC STATICPROC = nullptr;
