@@ -54,26 +54,44 @@ bool input_waiting() {
   return !s.raw.empty() || (has_backend() && backend().input_waiting());
 }
 
-void take_input(int timeout_ms, const char* waiter) {
-  if (!has_backend()) return;
+namespace {
+
+// Asked to end: that goes first, and the input still waiting is never handled.
+bool take_ending() {
+  if (!backend().ending_requested()) return false;
   auto& raw = state().raw;
-  if (backend().ending_requested()) {
-    // Asked to end: that goes first, and the input still waiting is never handled.
-    raw.clear();
-    InputEvent end;
-    end.kind = InputEvent::Kind::Hangup;
-    raw.push_back(std::move(end));
-    return;
-  }
+  raw.clear();
+  InputEvent end;
+  end.kind = InputEvent::Kind::Hangup;
+  raw.push_back(std::move(end));
+  return true;
+}
+
+// A message for the caller waits already: input that came meanwhile would go behind it, so
+// the backend is not asked for it (a system call in a terminal), only whether to end.
+void take_input_unless_queued(HWND hwnd, UINT first, UINT last) {
+  if (!has_backend()) return;
+  for (const MSG& m : state().queue)
+    if (matches(m, hwnd, first, last)) {
+      take_ending();
+      return;
+    }
+  take_input(0, nullptr);
+}
+
+}  // namespace
+
+void take_input(int timeout_ms, const char* waiter) {
+  if (!has_backend() || take_ending()) return;
+  auto& raw = state().raw;
   // What is taken in ahead is bounded; the rest waits in the backend (and behind it, in the
   // kernel) until the program catches up.
   if (raw.size() >= kRawAhead) return;
   if (timeout_ms != 0) present_if_due();  // about to wait: the screen shows what was done
   InputEvent ev;
-  std::string who = waiter ? waiter : "";
-  if (backend().poll(ev, timeout_ms, who)) {
+  if (backend().poll(ev, timeout_ms, waiter ? waiter : "")) {
     raw.push_back(std::move(ev));
-    while (raw.size() < kRawAhead && backend().poll(ev, 0, who)) raw.push_back(std::move(ev));
+    while (raw.size() < kRawAhead && backend().poll_ready(ev)) raw.push_back(std::move(ev));
   }
 }
 
@@ -255,7 +273,7 @@ BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
   if (!m) return FALSE;
   message_handled();
   for (;;) {
-    take_input(0, nullptr);
+    take_input_unless_queued(hwnd, first, last);
     if (retrieve(m, hwnd, first, last, true)) {
       if (m->message == WM_QUIT) return FALSE;
       state().holding = true;
@@ -269,7 +287,7 @@ BOOL GetMessage(MSG* m, HWND hwnd, UINT first, UINT last) {
 BOOL PeekMessage(MSG* m, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!m) return FALSE;
   message_handled();
-  take_input(0, nullptr);
+  take_input_unless_queued(hwnd, first, last);
   if (retrieve(m, hwnd, first, last, flags & PM_REMOVE)) {
     if ((flags & PM_REMOVE) && m->message != WM_QUIT) state().holding = true;
     return TRUE;

@@ -138,6 +138,9 @@ class Backend {
   // Returns false when nothing came in time; throws InputEnded when nothing can come any more.
   // `waiter` names who waits, for error reports.
   virtual bool poll(InputEvent& ev, int timeout_ms, std::string_view waiter) = 0;
+  // The next event of what has come already, without asking the system for more: after an
+  // event, those that came with it (a terminal's read gives many at once).
+  virtual bool poll_ready(InputEvent& ev) { return poll(ev, 0, ""); }
   // Milliseconds since the program started (a virtual clock in the headless backend).
   virtual uint32_t now_ms() = 0;
   virtual void beep() = 0;

@@ -101,6 +101,16 @@ TEST(TtyBackend, DeliversKeysSignalsAndFrames) {
   EXPECT_FALSE(b->poll(ev, 0, "test"));
   EXPECT_FALSE(b->poll(ev, 20, "test"));
 
+  // What came with an event is handed on without reading more; a sequence cut short waits.
+  pty.type("bc\x1b[");
+  EXPECT_EQ(next_event(*b), "B 'b'");
+  ASSERT_TRUE(b->poll_ready(ev));
+  EXPECT_EQ(tty_test::describe(ev), "C 'c'");
+  pty.type("Ad");
+  EXPECT_FALSE(b->poll_ready(ev)) << "nothing read but what came with the event";
+  EXPECT_EQ(next_event(*b), "Up");
+  EXPECT_EQ(next_event(*b), "D 'd'");
+
   pty.type("\x1b");  // alone: a key once the delay has passed
   EXPECT_EQ(next_event(*b), "Esc");
   pty.type("\x1b[200~pasted\r\x1b[201~");

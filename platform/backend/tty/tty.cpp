@@ -47,6 +47,8 @@ class TtyBackend final : public Backend {
   int height() const override { return height_; }
   void present(const Screen& screen, const Cursor& cursor) override;
   bool poll(InputEvent& ev, int timeout_ms, std::string_view waiter) override;
+  // A sequence cut short stays for poll() to finish.
+  bool poll_ready(InputEvent& ev) override { return decoder_.next(ev, false); }
   uint32_t now_ms() override { return ms_since_start(); }
   void beep() override { write_out("\a"); }
   void set_title(std::string_view title) override { write_out(tty::title_sequence(title)); }
