@@ -63,13 +63,14 @@ int text_width(std::string_view t) {
   return w;
 }
 
-std::string tail_fitting(std::string_view t, int cells) {
-  if (text_width(t) <= cells) return std::string(t);
-  if (cells <= 0) return {};
-  struct Char {
-    size_t at;
-    int width;
-  };
+namespace {
+
+struct Char {
+  size_t at;
+  int width;
+};
+
+std::vector<Char> chars_of(std::string_view t) {
   std::vector<Char> chars;
   for (size_t i = 0; i < t.size();) {
     char32_t c;
@@ -77,11 +78,30 @@ std::string tail_fitting(std::string_view t, int cells) {
     chars.push_back({i, glyph_of(c).width});
     i += n;
   }
+  return chars;
+}
+
+}  // namespace
+
+std::string tail_fitting(std::string_view t, int cells) {
+  if (text_width(t) <= cells) return std::string(t);
+  if (cells <= 0) return {};
+  std::vector<Char> chars = chars_of(t);
   // From the end, as many characters as fit beside the ellipsis; marks go with their base.
   size_t from = chars.size();
   for (int used = 0; from > 0 && used + chars[from - 1].width <= cells - 1;) used += chars[--from].width;
   while (from < chars.size() && chars[from].width == 0) ++from;
   return "…" + std::string(from < chars.size() ? t.substr(chars[from].at) : std::string_view{});
+}
+
+std::string head_fitting(std::string_view t, int cells) {
+  if (text_width(t) <= cells) return std::string(t);
+  if (cells <= 0) return {};
+  std::vector<Char> chars = chars_of(t);
+  // From the start, as many characters as fit beside the ellipsis, the marks of the last with it.
+  size_t to = 0;
+  for (int used = 0; to < chars.size() && used + chars[to].width <= cells - 1;) used += chars[to++].width;
+  return std::string(t.substr(0, to < chars.size() ? chars[to].at : t.size())) + "…";
 }
 
 namespace {

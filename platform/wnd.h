@@ -190,6 +190,8 @@ int text_width(std::string_view text);  // cells the text takes
 // The text whole when it fits in `cells`, else "…" and as much of its end as fits: a path keeps
 // its file name.
 std::string tail_fitting(std::string_view text, int cells);
+// The text whole when it fits, else as much of its start as fits and "…".
+std::string head_fitting(std::string_view text, int cells);
 
 // Input and the queue.
 void take_input(int timeout_ms, const char* waiter);

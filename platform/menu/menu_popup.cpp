@@ -32,9 +32,15 @@ void draw_item(Screen& s, const MenuItem& it, int y, int width, bool sel) {
   fill_cells(s, clip, fg, bg, clip);
   if (it.flags & MF_CHECKED) draw_text(s, 1, y, "✓", fg, bg, 0, clip);
   ItemText t = split_item_text(it.text);
-  draw_text(s, 3, y, t.label, fg, bg, 0, clip);
-  if (t.mnemonic_cell >= 0 && 3 + t.mnemonic_cell < width - 1) s.at(3 + t.mnemonic_cell, y).attrs |= ATTR_UNDERLINE;
-  if (!t.key.empty()) draw_text(s, width - 2 - text_width(t.key), y, t.key, fg, bg, 0, clip);
+  // A popup cut to the screen cuts its labels, never the key names beside them.
+  const int key_x = width - 2 - text_width(t.key);
+  const int label_cells = (t.key.empty() ? width - 2 : key_x - 1) - 3;
+  const std::string label = head_fitting(t.label, label_cells);
+  draw_text(s, 3, y, label, fg, bg, 0, clip);
+  // Under a letter that shows, not under the ellipsis.
+  const int shown = text_width(label) - (label != t.label);
+  if (t.mnemonic_cell >= 0 && t.mnemonic_cell < shown) s.at(3 + t.mnemonic_cell, y).attrs |= ATTR_UNDERLINE;
+  if (!t.key.empty()) draw_text(s, key_x, y, t.key, fg, bg, 0, clip);
   if (it.flags & MF_POPUP) draw_text(s, width - 2, y, "►", fg, bg, 0, clip);
 }
 
@@ -88,17 +94,19 @@ void register_class() {
 }
 
 // Where a popup goes: at `at` when it fits, else moved up, but never above `limit` (the row
-// below its owner's menu bar); one taller than the room left is cut to it, and scrolls.
+// below its owner's menu bar); one taller than the room left is cut to it, and scrolls; one wider
+// than the screen is cut to its width.
 RECT placed(POINT at, const PopupLayout& l, int limit) {
   Wnd& d = desktop();
   int H = d.height();
   constexpr int kLeast = 5;  // borders, arrow rows and one item
   if (H - limit < std::min(l.height, kLeast)) limit = std::max(H - std::min(l.height, kLeast), 0);
   int height = std::min(l.height, H - limit);
-  int x = std::clamp(at.x, 0, std::max(d.width() - l.width, 0));
+  int width = std::min(l.width, d.width());
+  int x = std::clamp(at.x, 0, d.width() - width);
   int y = std::max(at.y, limit);
   if (y + height > H) y = std::max(H - height, limit);
-  return {x, y, x + l.width, y + height};
+  return {x, y, x + width, y + height};
 }
 
 // The first row a popup of owner's may use: the one below its menu bar, if it has one.
@@ -164,7 +172,7 @@ HWND create_popup_window(HWND owner, HMENU m, POINT at) {
   PopupLayout l = popup_layout(m);
   int limit = limit_for(owner);
   RECT r = placed(at, l, limit);
-  HWND h = CreateWindow(kClass, "", WS_POPUP, r.left, r.top, l.width, r.bottom - r.top, owner, 0, 0, nullptr);
+  HWND h = CreateWindow(kClass, "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, 0, 0, nullptr);
   if (!h) return 0;
   SetWindowLongPtr(h, kMenuSlot, m);
   SetWindowLongPtr(h, kSelSlot, -1);
@@ -185,8 +193,8 @@ void show_popup(HWND h, int selected) {
   // small terminal goes back under its bar item, whole, once the terminal has room again.
   POINT at{static_cast<LONG>(GetWindowLongPtr(h, kAtXSlot)), static_cast<LONG>(GetWindowLongPtr(h, kAtYSlot))};
   RECT r = placed(at, l, static_cast<int>(GetWindowLongPtr(h, kLimitSlot)));
-  if (r.left != w->rect.left || r.top != w->rect.top || l.width != w->width() || r.bottom - r.top != w->height()) {
-    MoveWindow(h, r.left, r.top, l.width, r.bottom - r.top, FALSE);
+  if (r.left != w->rect.left || r.top != w->rect.top || r.right - r.left != w->width() || r.bottom - r.top != w->height()) {
+    MoveWindow(h, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     if ((w = wnd(h)) == nullptr) return;
   }
   int n = item_count(h);
