@@ -14,6 +14,7 @@
 #include "kel/editing/undo.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/display.h"
+#include "kel/screen/display_status.h"
 #include "kel/screen/move.h"
 
 namespace {
@@ -146,6 +147,8 @@ void BOOT(const std::vector<std::string>& words) {
 }
 
 void BOOT_HANDED(HANDOFF& h) {
+  // What the status line said was about the last key, not about the files handed over.
+  STATUS_CLEAR();
   // The places and read-only of this hand-off only, keyed by the names as handed.
   std::map<std::string, BOOTPLACE> places;
   for (size_t i = 0; i < h.names.size() && i < h.places.size(); ++i)

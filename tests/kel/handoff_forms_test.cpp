@@ -149,6 +149,16 @@ TEST_F(HandoffPlaced, TheCursorAndReadOnlyComeAsSent) {
   EXPECT_TRUE(BOOTPLACES.empty()) << "a hand-off's places are its own";
 }
 
+// A message left from before the hand-off does not stand over the place the cursor went to.
+TEST_F(HandoffPlaced, TheStatusLineShowsTheHandedPlace) {
+  STATUS_OUT("Buffer not modified", 1);
+  HANDOFF h(dir.string(), {PATH("b.txt")});
+  h.places = {{2, 3}};
+  ::close(SEND(h));
+  const std::string status = hb->row_text(hb->height() - 1);
+  EXPECT_NE(status.find("Line 2 Col 3"), std::string::npos) << status;
+}
+
 // A waiting sender hears only when every view of its files is gone: '0', or '1' when a name
 // showed nothing. After each close, what it has heard so far.
 TEST_F(HandoffPlaced, AWaitingSenderHearsWhenItsViewsAreClosed) {
