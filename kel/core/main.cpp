@@ -4,9 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,26 @@ int USAGE_ERROR(const std::string& why) {
   return 2;
 }
 
+// Standard input whole, for "-", in large reads.
+void SLURP_STDIN() {
+  std::string& t = SZBOOTSTDIN;
+  t.clear();
+  for (size_t have = 0;;) {
+    t.resize(std::max<size_t>(have * 2, 1 << 20));
+    ssize_t n = ::read(STDIN_FILENO, t.data() + have, t.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      t.resize(have);
+      break;
+    }
+    have += static_cast<size_t>(n);
+  }
+  FBOOTSTDIN = true;
+}
+
 // "-": standard input into a buffer, and the keyboard from the terminal again.
 bool READ_STDIN() {
-  SZBOOTSTDIN.assign(std::istreambuf_iterator<char>(std::cin), {});
-  FBOOTSTDIN = true;
+  SLURP_STDIN();
   int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (tty < 0) return false;
   ::dup2(tty, STDIN_FILENO);
@@ -105,10 +122,7 @@ int HEADLESS(const COMMANDLINE& c) {
   auto& hb = platform::use_headless(c.cols, c.rows);
   std::string error;
   if (!platform::load_script(hb, c.script, error)) return USAGE_ERROR(error);
-  if (c.from_stdin) {
-    SZBOOTSTDIN.assign(std::istreambuf_iterator<char>(std::cin), {});
-    FBOOTSTDIN = true;
-  }
+  if (c.from_stdin) SLURP_STDIN();
   hb.on_screen = [&hb] { std::cout << hb.screen_text() << "\n" << std::flush; };
   if (c.listen && !HANDOFF_LISTEN(error)) {
     SAY(error);

@@ -11,7 +11,7 @@
 #include "kel/core/window.h"
 #include "kel/files/file.h"
 #include "kel/files/file_open.h"
-#include "kel/editing/undo.h"
+#include "kel/files/file_read.h"
 #include "kel/screen/misc.h"
 #include "kel/screen/display.h"
 #include "kel/screen/display_status.h"
@@ -90,20 +90,12 @@ void OPEN_NAME(const std::string& name, HWND& focus) {
   PLACE(name);
 }
 
-// Standard input, read before the start, into an untitled buffer of its own.
+// Standard input, read before the start, into an untitled buffer of its own: split into lines
+// as a file of the same bytes is, its line ends kept for the save.
 void OPEN_STDIN(HWND& focus) {
   if (!FBOOTSTDIN || !NEW_FILE()) return;
-  const std::string& t = SZBOOTSTDIN;
-  for (size_t at = 0; at < t.size();) {
-    size_t nl = t.find('\n', at);
-    size_t end = nl == std::string::npos ? t.size() : nl;
-    if (end > at && !INSERTTEXT(t.data() + at, static_cast<uint32_t>(end - at))) break;
-    if (nl == std::string::npos || nl + 1 == t.size()) break;
-    if (!INSERTCR()) break;
-    at = nl + 1;
-  }
-  CURBP->flags &= static_cast<uint8_t>(~BF_MODIFIED);
-  RESETUNDO(CURBP);
+  if (!READTEXT(CURBP, SZBOOTSTDIN) && FREADNOMEM) NOMEM();
+  std::string().swap(SZBOOTSTDIN);
   GOTOLINE(0);
   CURWP->doto = 0;
   UPDATE_DISPLAY();

@@ -152,6 +152,7 @@ struct Reader {
   bool nomem = false;
 
   char* text = nullptr;
+  const char* source = nullptr;  // the bytes when they are in memory already
   uint64_t len = 0;
   uint64_t piece = std::max<uint32_t>(NREADCHUNK, 1);  // bytes of one read
   char sep = '\n';
@@ -167,7 +168,9 @@ struct Reader {
     uint64_t carry = pt.start == 0 ? 0 : 1;  // the last byte looked at was a CR
     for (uint64_t at = pt.start; at < pt.end;) {
       auto n = static_cast<uint32_t>(std::min(piece, pt.end - at));
-      if (_lreadat(fh, text + at, n, static_cast<LONG>(at)) != n) {
+      if (source) {
+        std::memcpy(text + at, source + at, n);
+      } else if (_lreadat(fh, text + at, n, static_cast<LONG>(at)) != n) {
         pt.ok = false;  // a failed read, or the file shrank meanwhile
         return;
       }
@@ -266,9 +269,24 @@ struct Reader {
   bool READ(HFILE fh) {
     LONG flen = _llseek(fh, 0, SEEK_END_);
     if (flen < 0) return false;
+    len = static_cast<uint64_t>(flen);
+    return LOAD(fh);
+  }
+
+  // Text in memory, taken as a file of those bytes is.
+  bool READ(const std::string& bytes) {
+    source = bytes.data();
+    len = bytes.size();
+    return LOAD(HFILE_ERROR);
+  }
+
+  bool LOAD(HFILE fh) {
     b->firstp = nullptr;
     b->nlines = 0;
-    len = static_cast<uint64_t>(flen);
+    if (len > UINT32_MAX) {
+      nomem = true;
+      return false;
+    }
     empty = len == 0;
     if (empty) return EMPTY_LINE();
     text = static_cast<char*>(XALLOC(b, static_cast<uint32_t>(len)));
@@ -329,19 +347,10 @@ int READFILE(BUFFER* b, const char* path) {
   return 1;
 }
 
-int REREAD_BUFFER(BUFFER* b) {
-  if (b->fname.empty()) return 0;
-  // The buffer's own lock would refuse the exclusive open.
-  int16_t lock = b->lockfh;
-  if (lock > 0) {
-    _lclose(lock);
-    b->lockfh = 0;
-  }
-  BUFFER fresh{};
-  if (!READFILE(&fresh, b->fname.c_str())) {
-    if (lock > 0) b->lockfh = LOCK_PATH(b->fname);
-    return 0;
-  }
+namespace {
+
+// b's text, lines and undo store replaced by those fresh was read into.
+void TAKE_STORAGE(BUFFER* b, BUFFER& fresh) {
   RESETUNDO(b);  // its records live in the heap that goes now
   b->heapp = std::move(fresh.heapp);
   b->freep = fresh.freep;
@@ -364,6 +373,37 @@ int REREAD_BUFFER(BUFFER* b) {
       w->flags |= WFHARD;
     }
   }
+}
+
+}  // namespace
+
+int REREAD_BUFFER(BUFFER* b) {
+  if (b->fname.empty()) return 0;
+  // The buffer's own lock would refuse the exclusive open.
+  int16_t lock = b->lockfh;
+  if (lock > 0) {
+    _lclose(lock);
+    b->lockfh = 0;
+  }
+  BUFFER fresh{};
+  if (!READFILE(&fresh, b->fname.c_str())) {
+    if (lock > 0) b->lockfh = LOCK_PATH(b->fname);
+    return 0;
+  }
+  TAKE_STORAGE(b, fresh);
+  return 1;
+}
+
+int READTEXT(BUFFER* b, const std::string& bytes) {
+  FREADNOMEM = 0;
+  BUFFER fresh{};
+  Reader r{&fresh, CONFIG.striptrailing != 0};
+  if (!r.READ(bytes)) {
+    FREADNOMEM = r.nomem;
+    return 0;
+  }
+  fresh.lineend = static_cast<LINEEND>(r.kind);
+  TAKE_STORAGE(b, fresh);
   return 1;
 }
 

@@ -1,5 +1,7 @@
 // Reading files into buffers.
 #pragma once
+#include <string>
+
 #include "kel/kel.h"
 
 // The size of one read (tests make it small). A file of at least four reads is read by up to
@@ -20,6 +22,9 @@ extern int FREADNOMEM;
 // Reads b's file again, into fresh storage: on failure b keeps its text. On success the undo
 // store is empty, b is unmodified and every view of b stands at its start with no block.
 int REREAD_BUFFER(BUFFER* b);
+// Takes bytes (standard input's) as b's text, split into lines as a file of them is; b stands
+// as REREAD_BUFFER leaves it. 0, with FREADNOMEM, when they cannot be held.
+int READTEXT(BUFFER* b, const std::string& bytes);
 // REREAD_BUFFER of the buffer that document window w shows, reporting a file that cannot be read
 // ("Can't open %s.") or the lack of memory; 0 for an untitled buffer or a failure.
 int REREAD(HWND w);

@@ -194,16 +194,38 @@ TEST_P(Create, AsTheAnswerSays) {
 INSTANTIATE_TEST_SUITE_P(Table, Create, ::testing::ValuesIn(kCreate),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Standard input is split into lines as a file of the same bytes is: CR LF line ends are no
+// characters of the lines, and are kept for the save.
 TEST_F(Boot, StandardInputIsAnUntitledBuffer) {
-  FBOOTSTDIN = true;
-  SZBOOTSTDIN = "a\nb\n";
-  START();
-  ASSERT_TRUE(CURWP);
-  std::vector<std::string> text;
-  for (const LINE* lp = CURBP->firstp; lp; lp = lp->nextp) text.emplace_back(lp->text, lp->used);
-  EXPECT_EQ(text, (std::vector<std::string>{"a", "b"}));
-  EXPECT_TRUE(CURBP->fname.empty());
-  EXPECT_FALSE(CURBP->flags & BF_MODIFIED);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+    LINEEND lineend;
+  };
+  const Case cases[] = {
+      {"LF", "a\nb\n", {"a", "b"}, LINEEND_LF},
+      {"CR LF", "a\r\nb \xc3\xbc\r\n", {"a", "b \xc3\xbc"}, LINEEND_CRLF},
+      {"no line end at the end", "a\nb", {"a", "b"}, LINEEND_LF},
+      {"an empty line at the end", "a\n\n", {"a", ""}, LINEEND_LF},
+      {"nothing", "", {""}, LINEEND_LF},
+      {"a zero byte", std::string("a\0b\n", 4), {std::string("a\0b", 3)}, LINEEND_LF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FBOOTSTDIN = true;
+    SZBOOTSTDIN = c.bytes;
+    RESTART();
+    ASSERT_TRUE(CURWP);
+    std::vector<std::string> text;
+    for (const LINE* lp = CURBP->firstp; lp; lp = lp->nextp) text.emplace_back(lp->text, lp->used);
+    EXPECT_EQ(text, c.lines);
+    EXPECT_EQ(CURBP->nlines, c.lines.size());
+    EXPECT_EQ(CURBP->lineend, c.lineend);
+    EXPECT_TRUE(CURBP->fname.empty());
+    EXPECT_FALSE(CURBP->flags & BF_MODIFIED);
+    EXPECT_EQ(CURWP->dotp, CURBP->firstp);
+  }
 }
 
 // The program itself: its version, its usage, and a bad option.
