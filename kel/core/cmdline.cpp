@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/win.h"
@@ -36,15 +37,15 @@ bool EXISTS(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0;
 }
 
-// Digits only, as a line or column number (at most 32 bits).
+// Digits only, as a line or column number; one past 32 bits is the largest, which stands
+// past every line's end all the same.
 bool NUMBER(const std::string& s, uint32_t& v) {
-  if (s.empty() || s.size() > 10) return false;
+  if (s.empty()) return false;
   uint64_t n = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return false;
-    n = n * 10 + static_cast<uint64_t>(c - '0');
+    n = std::min<uint64_t>(n * 10 + static_cast<uint64_t>(c - '0'), UINT32_MAX);
   }
-  if (n > UINT32_MAX) return false;
   v = static_cast<uint32_t>(n);
   return true;
 }

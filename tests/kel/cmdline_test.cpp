@@ -58,6 +58,10 @@ const ArgsCase kArgs[] = {
     {"AColumnPastTheLinesEnd", {"a.c"}, {"a.c:1:50"}, 0, {{"a.c", 1, 50}}, false, "", {{"a.c", 1, 4}}},
     {"AnExistingFileLineIsAName", {"a.c", "a.c:2"}, {"a.c:2"}, 0, {{"a.c:2"}}, false, "", {{"a.c:2"}}},
     {"NotANumber", {}, {"a.c:x"}, 0, {{"a.c:x"}}, false, "", {{"Untitled-1"}}},
+    // A line past any file's end is its last line, however many digits it has.
+    {"PlusLineOverlong", {"a.c"}, {"+99999999999", "a.c"}, 0, {{"a.c", UINT32_MAX}}, false, "", {{"a.c", 3}}},
+    {"FileLineOverlong", {"a.c"}, {"a.c:123456789012345678901234:5"}, 0, {{"a.c", UINT32_MAX, 5}}, false, "",
+     {{"a.c", 3, 5}}},
     {"DashDashEndsTheOptions", {"-x", "+3"}, {"--", "-x", "+3"}, 0, {{"-x"}, {"+3"}}, false, "", {{"+3"}, {"-x"}}},
     {"ReadOnly", {"a.c", "b.c"}, {"-R", "a.c", "b.c:2"}, 0, {{"a.c"}, {"b.c", 2}}, true, "", {{"a.c"}, {"b.c", 2}}},
     {"ReadOnlyLong", {"a.c"}, {"--read-only", "a.c"}, 0, {{"a.c"}}, true, "", {{"a.c"}}},
