@@ -82,7 +82,7 @@ int TERMINAL(const COMMANDLINE& c) {
     switch (HANDOFF_CLAIM(request, error, &peer)) {
       case HANDOFF_SENT: {
         // Else ending at once looks like a start that failed.
-        std::printf("%s\n", HANDOFF_REPORT(peer, c.wait).c_str());
+        std::printf("%s\n", HANDOFF_REPORT(peer, c.wait && !names.empty()).c_str());
         std::fflush(stdout);
         if (!c.wait) return 0;
         const int r = HANDOFF_WAIT(error);
