@@ -21,7 +21,10 @@ namespace {
 
 HANDOFF* NOTED = nullptr;  // the hand-off being opened, told what each name showed
 
+// A name showed w, or nothing: w's buffer is read-only with -R, by a wildcard's match too, and
+// the hand-off is told.
 void NOTE(const Window* w) {
+  if (w && BOOTREADONLY) w->bp->mode |= MODE_READONLY;
   if (!NOTED) return;
   if (w)
     NOTED->opened.push_back(w->bp);
@@ -86,7 +89,6 @@ void OPEN_NAME(const std::string& name, HWND& focus) {
   Window* w = FINDWINDOW(path.c_str());
   if (!w) return;
   SETCURRENTWINDOW(w);
-  if (BOOTREADONLY) w->bp->mode |= MODE_READONLY;
   PLACE(name);
 }
 

@@ -65,6 +65,7 @@ const ArgsCase kArgs[] = {
     {"DashDashEndsTheOptions", {"-x", "+3"}, {"--", "-x", "+3"}, 0, {{"-x"}, {"+3"}}, false, "", {{"+3"}, {"-x"}}},
     {"ReadOnly", {"a.c", "b.c"}, {"-R", "a.c", "b.c:2"}, 0, {{"a.c"}, {"b.c", 2}}, true, "", {{"a.c"}, {"b.c", 2}}},
     {"ReadOnlyLong", {"a.c"}, {"--read-only", "a.c"}, 0, {{"a.c"}}, true, "", {{"a.c"}}},
+    {"ReadOnlyWildcard", {"a.c", "b.c"}, {"-R", "*.c"}, 0, {{"*.c"}}, true, "", {{"a.c"}, {"b.c"}}},
     {"AnExistingFileNamedLikeAnOption", {"-x"}, {"-x"}, 0, {{"-x"}}, false,
      "taking -x as a file name; put -- before file names to be sure", {{"-x"}}},
     {"BadOption", {"a.c"}, {"--frobnicate", "a.c"}, 2, {}, false, "unknown option --frobnicate", {}},
