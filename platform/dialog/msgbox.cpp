@@ -49,12 +49,20 @@ DialogTemplate layout(const std::string& text, const std::string& caption, UINT 
   Label body = parse_label(text, false);
   std::vector<Span> spans = wrap_text(body.text, max_text, true);
   size_t rows = std::min<size_t>(spans.size(), static_cast<size_t>(std::max(sh - 6, 1)));
+  // A text taller than the screen loses lines from its middle: its end is most often the
+  // question that a long name comes before.
+  const size_t head = rows < spans.size() ? (rows - 1) / 2 : rows;
+  const size_t tail = rows < spans.size() ? rows - 1 - head : 0;
   std::string shown;
   int text_w = 1;
-  for (size_t i = 0; i < rows; ++i) {
-    std::string_view line = std::string_view(body.text).substr(spans[i].begin, spans[i].end - spans[i].begin);
+  for (size_t k = 0; k < rows; ++k) {
+    std::string_view line = "…";
+    if (k < head || k > head) {
+      const Span& sp = spans[k < head ? k : spans.size() - tail + (k - head - 1)];
+      line = std::string_view(body.text).substr(sp.begin, sp.end - sp.begin);
+    }
     text_w = std::max(text_w, cells(line));
-    if (i) shown += '\n';
+    if (k) shown += '\n';
     shown += line;
   }
   std::vector<int> ids = button_ids(type);

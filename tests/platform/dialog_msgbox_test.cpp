@@ -158,4 +158,28 @@ TEST_F(DialogTest, TheBoxShowsItsTextWrappedWithinTwoThirdsOfTheScreen) {
   EXPECT_EQ(lines.back(), "[ OK ]  < Cancel >");
 }
 
+// A text taller than the screen loses lines from its middle, not its end: the question a long
+// file name comes before stays in view, and so do the buttons.
+TEST_F(DialogTest, ATextTallerThanTheScreenKeepsItsEnd) {
+  std::string path = "/tmp";
+  while (path.size() < 2000) path += "/a-rather-long-folder-name";
+  const std::string text = path + "/x.txt does not exist. Create it?";
+  g_hb = hb;
+  g_seen.clear();
+  UINT timer = SetTimer(0, 0, 10, look);
+  hb->wait(20);
+  hb->key("Enter");
+  EXPECT_EQ(MessageBox(frame, text.c_str(), "Varnel Editor", MB_YESNO | MB_ICONQUESTION), IDYES);
+  KillTimer(0, timer);
+  ASSERT_FALSE(g_seen.empty());
+  std::vector<std::string> lines;
+  for (const std::string& r : rows_of(g_seen))
+    if (!inside(r).empty()) lines.push_back(inside(r));
+  ASSERT_GE(lines.size(), 4u) << g_seen;
+  EXPECT_EQ(lines.front().rfind("?  /tmp/a-rather-long-folder-name/", 0), 0u) << g_seen;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "…"), lines.end()) << g_seen;
+  EXPECT_TRUE(lines[lines.size() - 2].ends_with("Create it?")) << g_seen;
+  EXPECT_EQ(lines.back(), "< Yes >  [ No ]");
+}
+
 }  // namespace
