@@ -10,6 +10,7 @@
 #include "kel/core/utf8.h"
 #include "kel/core/window.h"
 #include "kel/files/file.h"
+#include "kel/files/file_identity.h"
 #include "kel/files/file_open.h"
 #include "kel/files/file_read.h"
 #include "kel/screen/misc.h"
@@ -36,6 +37,9 @@ void NOTE(const Window* w) {
 // view opened (or found).
 void OPEN_ONE(const std::string& path, HWND& focus) {
   Window* w = FINDWINDOW(path.c_str());
+  // A file another program wrote since it was read (a commit message file left open) shows
+  // what it holds now, when the buffer has no changes to lose.
+  if (w && !(w->bp->flags & BF_MODIFIED) && COMPARE_FILE(w->bp->fileid, path) >= FILE_CHANGED) REREAD_BUFFER(w->bp);
   if (!w && ADDFILE(path.c_str(), 0, 0, 1)) w = CURWP;
   if (w && !focus) focus = w->hwnd;
   NOTE(w);

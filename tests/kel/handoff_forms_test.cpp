@@ -7,6 +7,7 @@
 
 #include "handoff_fixture.h"
 #include "kel/core/cmdline.h"
+#include "kel/core/line.h"
 #include "kel/core/line_numbers.h"
 
 namespace {
@@ -157,6 +158,34 @@ TEST_F(HandoffPlaced, TheStatusLineShowsTheHandedPlace) {
   ::close(SEND(h));
   const std::string status = hb->row_text(hb->height() - 1);
   EXPECT_NE(status.find("Line 2 Col 3"), std::string::npos) << status;
+}
+
+// A file open already that another program has written since (a commit message file left open
+// from a commit given up, written anew by the next) shows what the file holds now, unless its
+// buffer holds changes of its own, which are kept.
+TEST_F(HandoffPlaced, AFileWrittenSinceIsReadAgainUnlessChanged) {
+  struct Case {
+    const char* file;
+    bool typed;
+    std::string first_line;
+  };
+  const Case cases[] = {
+      {"unchanged.txt", false, "the file as written since"},
+      {"changed.txt", true, "typed alpha"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WRITE(c.file, "alpha\n");
+    ::close(SEND(HANDOFF(dir.string(), {PATH(c.file)})));
+    if (c.typed) INSERTTEXT("typed ", 6);
+    WRITE(c.file, "the file as written since\n");
+    ::close(SEND(HANDOFF(dir.string(), {PATH(c.file)})));
+    Window* w = VIEW(PATH(c.file));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(CURWP, w);
+    EXPECT_EQ(std::string(w->bp->firstp->text, w->bp->firstp->used), c.first_line);
+    EXPECT_EQ((w->bp->flags & BF_MODIFIED) != 0, c.typed);
+  }
 }
 
 // A waiting sender hears only when every view of its files is gone: '0', or '1' when a name
