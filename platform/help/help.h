@@ -9,5 +9,6 @@ constexpr UINT HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_INDEX = 0x0003, H
 // Shows the index, the topic of a context number, the topic of a keyword (HELP_KEY: exact,
 // HELP_PARTIALKEY: the topics whose keywords begin with it; data points to the text), or ends
 // the viewer of that file (HELP_QUIT). The viewer is owned by owner and is not modal. FALSE
-// when the file cannot be read or has no such topic; a malformed file is reported once.
+// when the file cannot be read or has no such topic; a file that cannot be read is reported at
+// each call, a malformed one once.
 BOOL WinHelp(HWND owner, const char* file, UINT command, uintptr_t data);

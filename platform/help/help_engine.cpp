@@ -14,14 +14,15 @@ namespace platform::help {
 
 namespace {
 
-std::set<std::string> g_reported;  // files whose fault was told
+std::set<std::string> g_reported;  // malformed files whose fault was told
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
-// The topics of a file, or nothing (reported once) when it cannot be read or is malformed.
+// The topics of a file, or nothing when it cannot be read (said at each request) or is
+// malformed (said once).
 std::optional<HelpFile> load(HWND owner, const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::string error;
@@ -29,12 +30,12 @@ std::optional<HelpFile> load(HWND owner, const std::string& file) {
   if (in) {
     std::string text{std::istreambuf_iterator<char>(in), {}};
     doc = parse_help(text, error);
+    if (!doc && !g_reported.insert(file).second) return doc;
     error = ":" + error;
   } else {
     error = " cannot be read.";
   }
-  if (!doc && g_reported.insert(file).second)
-    MessageBox(owner, ("Help file " + file + error).c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+  if (!doc) MessageBox(owner, ("Help file " + file + error).c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
   return doc;
 }
 

@@ -187,6 +187,19 @@ TEST_F(HelpTest, TheSearchNarrowsTheManualsIndex) {
   EXPECT_TRUE(SHOWS("kelreadq")) << "Esc goes back to the index\n" << hb->screen_text();
 }
 
+// A help file that cannot be read is said so at each request, not only at the first.
+TEST_F(HelpTest, AMissingHelpFileIsToldEachTime) {
+  START();
+  SZHELPFILENAME = PATH("gone.hlp");
+  hb->message_boxes.clear();
+  hb->answer(IDOK);
+  hb->answer(IDOK);
+  hb->keys({"F1", "F1"});
+  RUN();
+  EXPECT_EQ(BOXES(), std::vector<std::string>(2, "Help file " + PATH("gone.hlp") + " cannot be read."));
+  EXPECT_FALSE(VIEWER());
+}
+
 // Back never returns to a page of another help file, whose links the file shown cannot follow.
 TEST_F(HelpTest, BackStaysInTheFileShown) {
   START();
