@@ -210,6 +210,25 @@ Page render_topic(const Topic& t, int width) {
           row.push_back(Span{" ", inside ? s.attrs : 0u, inside ? s.link : -1});
           ++used;
         }
+        // A word wider than the page (text written without blanks, a long path) is broken
+        // between characters, never cut off at the edge.
+        while (w > width) {
+          size_t cut = 0;
+          int cells = 0;
+          for (size_t next; cut < word.size(); cut = next) {
+            next = cut + 1;
+            while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
+            const int cw = text_width(word.substr(cut, next - cut));
+            if (cells + cw > width && cells > 0) break;
+            cells += cw;
+          }
+          row.push_back(Span{word.substr(0, cut), s.attrs, s.link});
+          used += cells;
+          end_row();
+          word.erase(0, cut);
+          w = text_width(word);
+        }
+        if (word.empty()) continue;
         row.push_back(Span{word, s.attrs, s.link});
         used += w;
       }

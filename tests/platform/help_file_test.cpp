@@ -89,6 +89,21 @@ TEST(HelpFile, ATopicIsWrappedAndItsLinksKeptWhole) {
   EXPECT_EQ(link_cells, 9) << "both words of the link, and no blank outside it";
 }
 
+// A word wider than the page (text without blanks, as Japanese is written, or a long path) is
+// broken between characters rather than cut off at the viewer's edge; a wide character stays
+// whole, and the pieces of a link stay the link.
+TEST(HelpFile, AWordWiderThanThePageIsBrokenBetweenCharacters) {
+  std::string error;
+  auto f = parse_help("@topic a T\nab /usr/share/kel/x.key\n@topic b T\n日本語の文章です\n@topic c T\n{abcdefghijkl|a}\n", error);
+  ASSERT_TRUE(f) << error;
+  EXPECT_EQ(ROWS(render_topic(f->topics[0], 10)), (std::vector<std::string>{"T", "", "ab", "/usr/share", "/kel/x.key"}));
+  EXPECT_EQ(ROWS(render_topic(f->topics[1], 11)), (std::vector<std::string>{"T", "", "日本語の文", "章です"}));
+  Page p = render_topic(f->topics[2], 10);
+  EXPECT_EQ(ROWS(p), (std::vector<std::string>{"T", "", "abcdefghij", "kl"}));
+  for (size_t y = 2; y < p.lines.size(); ++y)
+    for (const Span& s : p.lines[y]) EXPECT_EQ(s.link, 0) << s.text;
+}
+
 TEST(ManualText, OverstrikesBecomeBoldAndUnderline) {
   auto lines = overstruck_lines("N\bNA\bAME\nx _\bi_\bt\n");
   ASSERT_EQ(lines.size(), 2u);
