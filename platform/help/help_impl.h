@@ -25,6 +25,7 @@ struct Viewer {
   std::vector<Shown> back;        // what Back returns to, the latest last
   bool searching = false;
   std::string query;
+  HWND return_to = 0;  // where the focus was when help was last asked for
 };
 
 Viewer& viewer();

@@ -222,9 +222,12 @@ LRESULT view_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_DESTROY: {
-      HWND owner = GetWindow(h, GW_OWNER);
+      // The focus goes back where help was asked for (a dialog opened since has disabled the
+      // owner), else to the owner.
+      HWND back = v.return_to, owner = GetWindow(h, GW_OWNER);
       v = Viewer{};
-      if (owner && IsWindow(owner)) SetFocus(owner);
+      if (back && IsWindow(back) && IsWindowEnabled(back)) SetFocus(back);
+      else if (owner && IsWindow(owner)) SetFocus(owner);
       return 0;
     }
   }
@@ -257,6 +260,7 @@ RECT viewer_place(int w, int h) {
 
 void show(HWND owner, Page page, const std::string& target) {
   Viewer& v = viewer();
+  if (HWND f = GetFocus(); f && f != v.hwnd && !(v.hwnd && IsChild(v.hwnd, f))) v.return_to = f;
   if (!v.hwnd || !IsWindow(v.hwnd)) {
     register_class();
     const RECT r = viewer_place(backend().width(), backend().height());

@@ -119,6 +119,26 @@ TEST_F(HelpTest, ANarrowerScreenLaysThePageOutAgain) {
   EXPECT_TRUE(FITS());
 }
 
+// The viewer open before a dialog, shown again by the dialog's Help button: closing it gives
+// the keys back to the dialog, not to the frame the dialog has disabled.
+TEST_F(HelpTest, ClosingTheViewerGivesTheKeysBackToTheDialog) {
+  START();
+  hb->key("F1");
+  RUN();
+  ASSERT_TRUE(VIEWER());
+  const int x = static_cast<int>(hb->row_text(0).find("Options"));
+  hb->click(x + 1, 0);
+  hb->keys({"e", "Alt+H"});
+  hb->screen_mark();
+  hb->keys({"Esc", "5", "Enter"});
+  bool shown = false;
+  hb->on_screen = [&] { shown = SHOWS("Help - Editing Defaults"); };
+  RUN();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(CONFIG.tabsize, 5);
+  EXPECT_FALSE(VIEWER());
+}
+
 TEST_F(HelpTest, ADialogsHelpButtonShowsItsTopic) {
   START();
   CONTEXT_HELP(113);
