@@ -68,6 +68,8 @@ BOOL FILEOPTIONSDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
           READNAME(dlg, IDC_STARTDIR);
           char ext[5] = {};
           GetDlgItemText(dlg, IDC_DEFEXT, ext, sizeof ext);
+          // An emptied box takes the default extension away: there is no other way to.
+          if (!*ext) CONFIG.defext.clear();
           SET_EXTENSION(ext);
           READNAME(dlg, IDC_DEFTAGFILE);
           CONFIG.backup = CHECKED(dlg, IDC_BACKUP);

@@ -124,6 +124,21 @@ TEST_F(OptionsTest, FileDefaultsKeepNamesAsTypedAndWithinTheirField) {
   EXPECT_EQ(CONFIG.asnchanges, 0);
 }
 
+// The default extension, once set, is taken away by emptying its box; a text that is no
+// extension still leaves it as it was.
+TEST_F(OptionsTest, FileDefaultsEmptyExtensionClearsIt) {
+  START();
+  const struct {
+    const char* typed;
+    const char* stored;  // from "c"
+  } cases[] = {{"", ""}, {"txt1", "c"}, {"h", "h"}};
+  for (const auto& c : cases) {
+    CONFIG.defext = "c";
+    RUNDIALOG(SETFILEOPTIONS, TABS(2) + TYPED(c.typed) + std::vector<std::string>{"Enter"});
+    EXPECT_EQ(CONFIG.defext, c.stored) << '"' << c.typed << '"';
+  }
+}
+
 TEST_F(OptionsTest, FileDefaultsRefuseAutosaveValuesThatAreNoNumber) {
   START();
   CONFIG.asinterval = 90000;  // shown rounded down
