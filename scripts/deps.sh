@@ -6,8 +6,8 @@ need=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libutf8proc
 # Printing: cairo and pango for pages, libcups and a print system to test against, poppler's
 # pdftotext to read pages back, fonts for every script, locales for the measurement unit.
 need+=(libcairo2-dev libpango1.0-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core fonts-wqy-microhei fonts-symbola locales)
-# The package test (dpkg-shlibdeps) and git commit through the editor.
-need+=(dpkg-dev git)
+# The package test (dpkg-shlibdeps), the manual page read by man -l, git commit through the editor.
+need+=(dpkg-dev man-db git)
 need+=("$@")
 missing=()
 for p in "${need[@]}"; do
