@@ -279,24 +279,32 @@ TEST_F(AutosaveTest, NothingTypedIsLostWhenTheTerminalGoes) {
 
 // The answers: No keeps the files for later, Cancel deletes them once the second question is
 // answered Yes.
-TEST_F(AutosaveTest, TheAnswersToTheOffer) {
-  struct Row {
-    const char* what;
-    std::vector<int> answers;
-    size_t left, views;
-  };
-  const Row rows[] = {{"no", {IDNO}, 2, 1}, {"cancel, yes", {IDCANCEL, IDYES}, 0, 1}, {"cancel, no", {IDCANCEL, IDNO}, 2, 1}};
-  for (const Row& r : rows) {
-    WRITE("home/~1.sav", "/* AUTOSAVE UNTITLED 12-21-26 6:50am */\nleft\n");
-    WRITE("home/~22.sav", "/* AUTOSAVE " + PATH("x.c") + " 12-21-26 6:51am */\nover\n");
-    RESTART({}, r.answers);
-    EXPECT_EQ(SAVED().size(), r.left) << r.what;
-    EXPECT_EQ(TITLES(), std::vector<std::string>{"Untitled-1"}) << r.what;
-    EXPECT_EQ(static_cast<size_t>(Window::nCount), r.views) << r.what;
-    EXPECT_EQ(BOXES().size(), r.answers.size()) << r.what;
-    for (const std::string& s : SAVED()) std::filesystem::remove(s);
-  }
+struct OfferAnswers {
+  const char* name;
+  std::vector<int> answers;
+  size_t left, views;
+};
+
+void PrintTo(const OfferAnswers& a, std::ostream* os) { *os << a.name; }
+
+class AnswersToTheOffer : public AutosaveTest, public ::testing::WithParamInterface<OfferAnswers> {};
+
+TEST_P(AnswersToTheOffer, KeepOrDeleteTheFiles) {
+  const OfferAnswers& r = GetParam();
+  WRITE("home/~1.sav", "/* AUTOSAVE UNTITLED 12-21-26 6:50am */\nleft\n");
+  WRITE("home/~22.sav", "/* AUTOSAVE " + PATH("x.c") + " 12-21-26 6:51am */\nover\n");
+  RESTART({}, r.answers);
+  EXPECT_EQ(SAVED().size(), r.left);
+  EXPECT_EQ(TITLES(), std::vector<std::string>{"Untitled-1"});
+  EXPECT_EQ(static_cast<size_t>(Window::nCount), r.views);
+  EXPECT_EQ(BOXES().size(), r.answers.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Autosave, AnswersToTheOffer,
+                         ::testing::Values(OfferAnswers{"no", {IDNO}, 2, 1},
+                                           OfferAnswers{"cancel_yes", {IDCANCEL, IDYES}, 0, 1},
+                                           OfferAnswers{"cancel_no", {IDCANCEL, IDNO}, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A file a running copy holds is its own and is not offered; an empty file of the name held
 // nothing and goes; a file that is not an autosave file is left alone.

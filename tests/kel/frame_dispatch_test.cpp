@@ -1,8 +1,12 @@
 // The road of commands: keys through the accelerator tables to KEYTAB, menu items to their
-// operations, the greying of the menus, and what works without a document window.
+// operations, the greying of the menus, and what works without a document window; no command
+// or menu item left without an operation of its own once its module is built.
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "kel/commands/pending.h"
 #include "kel/core/line.h"
@@ -266,6 +270,53 @@ TEST_F(DispatchTest, AMinimisedFrameIgnoresCommands) {
   SendMessage(HWNDFRAME, WM_SIZE, SIZE_RESTORED, size);
   SendMessage(HWNDFRAME, WM_COMMAND, 137, 0);
   EXPECT_EQ(Window::nCount, 0);
+}
+
+// The commands whose modules are not built yet: their operations are stand-ins. A module that
+// lands takes its commands off this list; a command whose operation is a stand-in and is not
+// listed here is a command that does nothing.
+const std::set<std::string> kWaitingCommands = {
+};
+// The same for the menu items, by identifier.
+const std::set<UINT> kWaitingMenuItems = {
+};
+
+TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {
+  for (const NAMEENTRY* e = NAMES; e->handler; ++e) {
+    bool waiting = kWaitingCommands.count(e->cmdname) != 0;
+    EXPECT_EQ(IS_STANDIN(e->handler) != 0, waiting)
+        << e->cmdname << (waiting ? ": has an operation now; take it off the waiting list"
+                                  : ": does nothing");
+  }
+}
+
+void MENU_ITEMS(HMENU m, std::vector<UINT>& ids) {
+  for (int i = 0; i < GetMenuItemCount(m); ++i) {
+    if (HMENU sub = GetSubMenu(m, i)) {
+      MENU_ITEMS(sub, ids);
+    } else if (UINT id = GetMenuItemID(m, i); id != 0 && id != static_cast<UINT>(-1)) {
+      ids.push_back(id);
+    }
+  }
+}
+
+TEST_F(EditorTest, EveryMenuItemHasAnOperationOnceItsModuleIsBuilt) {
+  START();
+  for (int menu = 1; menu <= 4; ++menu) {
+    HMENU m = LoadMenu(HINST, menu);
+    ASSERT_TRUE(m) << "menu " << menu;
+    std::vector<UINT> ids;
+    MENU_ITEMS(m, ids);
+    EXPECT_FALSE(ids.empty());
+    for (UINT id : ids) {
+      COMMANDPROC run = MENU_COMMAND(id);
+      bool waiting = kWaitingMenuItems.count(id) != 0;
+      EXPECT_EQ(run && IS_STANDIN(run), waiting)
+          << "menu " << menu << " item " << id
+          << (waiting ? ": has an operation now; take it off the waiting list" : ": does nothing");
+    }
+    DestroyMenu(m);
+  }
 }
 
 }  // namespace

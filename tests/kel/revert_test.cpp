@@ -1,12 +1,9 @@
 // Revert: the changes of a buffer thrown away and its file read again, by its key and its menu
-// item; and no command or menu item left without an operation of its own once its module is
-// built.
+// item.
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "kel/commands/pending.h"
 #include "kel/core/line.h"
 #include "kel/editing/undo.h"
 #include "startup_fixture.h"
@@ -113,53 +110,6 @@ TEST_F(Revert, AnUntitledBufferIsAskedAboutButNotRead) {
   ASSERT_EQ(hb->message_boxes.size(), 1u);
   EXPECT_EQ(hb->message_boxes[0].text, "Abandon changes to ?");
   EXPECT_EQ(TEXT(CURBP), (std::vector<std::string>{"typed"}));
-}
-
-// The commands whose modules are not built yet: their operations are stand-ins. A module that
-// lands takes its commands off this list; a command whose operation is a stand-in and is not
-// listed here is a command that does nothing.
-const std::set<std::string> kWaitingCommands = {
-};
-// The same for the menu items, by identifier.
-const std::set<UINT> kWaitingMenuItems = {
-};
-
-TEST(Commands, EveryCommandHasAnOperationOnceItsModuleIsBuilt) {
-  for (const NAMEENTRY* e = NAMES; e->handler; ++e) {
-    bool waiting = kWaitingCommands.count(e->cmdname) != 0;
-    EXPECT_EQ(IS_STANDIN(e->handler) != 0, waiting)
-        << e->cmdname << (waiting ? ": has an operation now; take it off the waiting list"
-                                  : ": does nothing");
-  }
-}
-
-void MENU_ITEMS(HMENU m, std::vector<UINT>& ids) {
-  for (int i = 0; i < GetMenuItemCount(m); ++i) {
-    if (HMENU sub = GetSubMenu(m, i)) {
-      MENU_ITEMS(sub, ids);
-    } else if (UINT id = GetMenuItemID(m, i); id != 0 && id != static_cast<UINT>(-1)) {
-      ids.push_back(id);
-    }
-  }
-}
-
-TEST_F(EditorTest, EveryMenuItemHasAnOperationOnceItsModuleIsBuilt) {
-  START();
-  for (int menu = 1; menu <= 4; ++menu) {
-    HMENU m = LoadMenu(HINST, menu);
-    ASSERT_TRUE(m) << "menu " << menu;
-    std::vector<UINT> ids;
-    MENU_ITEMS(m, ids);
-    EXPECT_FALSE(ids.empty());
-    for (UINT id : ids) {
-      COMMANDPROC run = MENU_COMMAND(id);
-      bool waiting = kWaitingMenuItems.count(id) != 0;
-      EXPECT_EQ(run && IS_STANDIN(run), waiting)
-          << "menu " << menu << " item " << id
-          << (waiting ? ": has an operation now; take it off the waiting list" : ": does nothing");
-    }
-    DestroyMenu(m);
-  }
 }
 
 }  // namespace

@@ -49,35 +49,44 @@ class SessionTest : public EditorTest {
 };
 
 // Without a usable settings file every setting has its default; whatever the file held.
-TEST_F(SessionTest, AMissingOrBadFileGivesTheDefaults) {
-  struct Row {
-    const char* what;
-    std::string bytes;
-    bool write;
-  };
+struct SettingsFile {
+  const char* name;
+  std::string bytes;
+  bool write;
+};
+
+void PrintTo(const SettingsFile& f, std::ostream* os) { *os << f.name; }
+
+class UnusableSettings : public SessionTest, public ::testing::WithParamInterface<SettingsFile> {};
+
+TEST_P(UnusableSettings, GiveTheDefaults) {
+  std::filesystem::remove(INI());
+  if (GetParam().write) WRITE("home/kel.ini", GetParam().bytes);
+  RESTART();
+  EXPECT_EQ(CONFIG.tabsize, 8);
+  EXPECT_EQ(CONFIG.rmargin, 65);
+  EXPECT_EQ(CONFIG.undolevels, 100);
+  EXPECT_EQ(CONFIG.caretshape, 2);
+  EXPECT_EQ(CONFIG.keyfile, SZPREFIX + "DEFAULT.KEY");
+  EXPECT_EQ(CONFIG.prheader, "%f %d");
+  EXPECT_EQ(CONFIG.prfooter, "Page %p");
+  EXPECT_EQ(CONFIG.prtop + CONFIG.prbottom, 1440);
+  EXPECT_EQ(TITLES(), std::vector<std::string>{"Untitled-1"});
+  EXPECT_TRUE(BOXES().empty());
+}
+
+std::string FOREIGN_HEADER() {
   std::string foreign(10240, '\0');
   foreign[0] = 7;
-  const Row rows[] = {{"missing", "", false},
-                      {"empty", "", true},
-                      {"text", "[settings]\ntabsize=3\n", true},
-                      {"foreign header", foreign, true},
-                      {"noise", std::string(12000, '\xFF'), true}};
-  for (const Row& r : rows) {
-    std::filesystem::remove(INI());
-    if (r.write) WRITE("home/kel.ini", r.bytes);
-    RESTART();
-    EXPECT_EQ(CONFIG.tabsize, 8) << r.what;
-    EXPECT_EQ(CONFIG.rmargin, 65) << r.what;
-    EXPECT_EQ(CONFIG.undolevels, 100) << r.what;
-    EXPECT_EQ(CONFIG.caretshape, 2) << r.what;
-    EXPECT_EQ(CONFIG.keyfile, SZPREFIX + "DEFAULT.KEY") << r.what;
-    EXPECT_EQ(CONFIG.prheader, "%f %d") << r.what;
-    EXPECT_EQ(CONFIG.prfooter, "Page %p") << r.what;
-    EXPECT_EQ(CONFIG.prtop + CONFIG.prbottom, 1440) << r.what;
-    EXPECT_EQ(TITLES(), std::vector<std::string>{"Untitled-1"}) << r.what;
-    EXPECT_TRUE(BOXES().empty()) << r.what;
-  }
+  return foreign;
 }
+
+INSTANTIATE_TEST_SUITE_P(Session, UnusableSettings,
+                         ::testing::Values(SettingsFile{"missing", "", false}, SettingsFile{"empty", "", true},
+                                           SettingsFile{"text", "[settings]\ntabsize=3\n", true},
+                                           SettingsFile{"foreign_header", FOREIGN_HEADER(), true},
+                                           SettingsFile{"noise", std::string(12000, '\xFF'), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, SettingsAndHistoriesComeBackAtTheNextStart) {
   START();
