@@ -10,7 +10,6 @@
 
 #include "kel/commands/bind.h"
 #include "kel/commands/bind_dialog.h"
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/resources/dialog_keys.h"

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-// Every command stand-in above: a command whose operation is listed here does nothing yet.
+// The command stand-ins: a command whose operation is listed here does nothing yet. None is
+// left.
 const std::vector<COMMANDPROC> STANDINS = {
 };
 

@@ -2,19 +2,7 @@
 // reads as "nothing there") and goes when its module lands: the module's own definition then
 // clashes with the one in pending.cpp at link time, which says which line to delete.
 #pragma once
-#include <cstdint>
-
 #include "kel/commands/bind.h"
-#include "kel/editing/macro.h"
-#include "kel/tools/ctags.h"
-#include "kel/tools/compare.h"
-#include "kel/tools/grep.h"
 
-// Tools.
-
-// Options, status, the key assignment dialog.
-
-
-
-// 1 when the operation is one of the command stand-ins above (it does nothing yet).
+// 1 when the operation is one of the command stand-ins of pending.cpp (it does nothing yet).
 int IS_STANDIN(COMMANDPROC run);

@@ -4,7 +4,6 @@
 
 #include <climits>
 
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/editing/undo.h"
 #include "kel/files/filedlg.h"

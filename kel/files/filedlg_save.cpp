@@ -3,7 +3,6 @@
 // when the user agrees.
 #include <sys/stat.h>
 
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/files/filedlg.h"
 #include "kel/files/file.h"

@@ -1,7 +1,6 @@
 // The Preferences dialog: the document font (how bytes that are not UTF-8 are shown), the
 // cursor's shape and blinking, typing over a block, cutting the cursor line, restoring the
 // session and the undo levels.
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/core/window.h"

@@ -1,6 +1,5 @@
 // The Editing Defaults dialog: tab spacing, tab expansion, indentation and right margin of the
 // buffers created from now on.
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/kel.h"

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/kel.h"

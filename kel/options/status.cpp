@@ -1,10 +1,10 @@
 // The status line window: the message of the moment, shown once, or else the cursor's line and
 // column, the buffer's state and the editing modes.
+#include "kel/editing/macro.h"
 #include "kel/options/status.h"
 
 #include <algorithm>
 
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/core/line_numbers.h"
 #include "kel/core/startup.h"

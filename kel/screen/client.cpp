@@ -1,5 +1,4 @@
 // The MDI client's subclass: a right click on its empty area is the editor's.
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/screen/client.h"
 

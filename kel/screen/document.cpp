@@ -2,7 +2,6 @@
 // and the scroll bar are carried out on the current view, each followed by one display update.
 #include "kel/screen/document.h"
 
-#include "kel/commands/pending.h"
 #include "kel/options/status.h"
 #include "kel/core/typing.h"
 #include "kel/editing/block.h"

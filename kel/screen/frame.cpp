@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "kel/commands/pending.h"
 #include "kel/options/status.h"
 #include "kel/core/handoff.h"
 #include "kel/core/init.h"

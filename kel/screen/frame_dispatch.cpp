@@ -5,7 +5,10 @@
 
 #include "kel/commands/bind.h"
 #include "kel/commands/bind_dialog.h"
-#include "kel/commands/pending.h"
+#include "kel/editing/macro.h"
+#include "kel/tools/compare.h"
+#include "kel/tools/ctags.h"
+#include "kel/tools/grep.h"
 #include "kel/tools/help.h"
 #include "kel/options/status.h"
 #include "kel/editing/block.h"

@@ -1,12 +1,13 @@
 // The greying of the menu items, each time the menu bar is activated.
 #include "kel/commands/bind.h"
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
+#include "kel/editing/macro.h"
 #include "kel/editing/undo.h"
 #include "kel/resources/resources.h"
 #include "kel/screen/frame.h"
 #include "kel/search/search.h"
 #include "kel/screen/wincmds.h"
+#include "kel/tools/grep.h"
 
 namespace {
 

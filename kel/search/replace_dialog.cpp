@@ -2,7 +2,6 @@
 // replacement.
 #include <cstring>
 
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"

@@ -1,7 +1,6 @@
 // The Find dialog, the search history, and the selection offered as the text to find.
 #include <cstring>
 
-#include "kel/commands/pending.h"
 #include "kel/tools/help.h"
 #include "kel/editing/block.h"
 #include "kel/resources/dialog_search.h"

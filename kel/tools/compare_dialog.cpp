@@ -1,7 +1,6 @@
 // The Compare dialog (the two files, their start lines, the layout) and the modeless compare
 // window that steps from difference to match and back.
 #include "kel/tools/help.h"
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/files/filedlg.h"

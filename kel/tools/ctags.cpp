@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "kel/commands/pending.h"
 #include "kel/core/window.h"
 #include "kel/editing/block.h"
 #include "kel/editing/undo.h"

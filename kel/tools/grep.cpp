@@ -2,7 +2,6 @@
 // and its Cancel, the list; List Files Containing: a listed file opened at the first match.
 #include <unordered_set>
 
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/core/window.h"

@@ -1,7 +1,6 @@
 // The dialogs of Find Files Containing: the text, file patterns, directory and options;
 // the modeless status window while the files are searched; the list of files found.
 #include "kel/tools/help.h"
-#include "kel/commands/pending.h"
 #include "kel/core/init.h"
 #include "kel/core/startup.h"
 #include "kel/files/filedlg.h"

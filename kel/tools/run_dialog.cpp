@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "kel/commands/pending.h"
 #include "kel/core/utf8.h"
 #include "kel/search/history.h"
 #include "kel/tools/help.h"

@@ -10,6 +10,7 @@
 
 #include "kel/commands/pending.h"
 #include "kel/core/line.h"
+#include "kel/editing/macro.h"
 #include "kel/screen/wincmds.h"
 #include "kel/search/search.h"
 #include "startup_fixture.h"

@@ -134,9 +134,7 @@ const std::vector<std::set<std::string>> CYCLE_GROUPS = {
     {"core/line", "core/memory"},  // lines come from the heap, and the heap reads the line numbers
     // Opening, saving, autosave and the session open views, the Window commands close them, the
     // command table names them all.
-    {"commands/bind", "commands/pending", "files/autosave", "files/file", "files/filedlg", "files/session",
-     "options/status", "screen/wincmds", "search/replace", "search/search", "tools/compare", "tools/ctags",
-     "tools/grep"},
+    {"commands/bind", "files/autosave", "files/file", "files/filedlg", "files/session", "screen/wincmds"},
     {"tools/message", "tools/run"},  // a run's output is read for messages
     // The program: start-up, the frame, the MDI client, the document windows, the hand-off.
     {"core/handoff", "core/init", "core/startup", "screen/client", "screen/document", "screen/frame"},
