@@ -4,6 +4,7 @@
 #include "kel/options/status.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kel/core/init.h"
 #include "kel/core/line_numbers.h"
@@ -15,16 +16,40 @@
 
 
 std::string STATUS_TEXT(const STATUSSTATE& s, int width) {
-  std::string t = format(" Line %lu Col %lu", static_cast<unsigned long>(s.line) + 1,
-                         static_cast<unsigned long>(s.column) + 1);
-  if (s.modified) t += " modified";
-  if (s.readonly) t += " read only";
-  // The modes 15 columns from the right edge; a narrow line moves them left, over the text,
-  // and a wide one keeps them within the text's 128 characters.
+  const std::string line = format(" Line %lu", static_cast<unsigned long>(s.line) + 1);
+  const std::string col = format(" Col %lu", static_cast<unsigned long>(s.column) + 1);
+  std::string t = line + col + (s.modified ? " modified" : "") + (s.readonly ? " read only" : "");
+  // The modes 15 columns from the right edge, and never past the text's 128 characters.
   const size_t at = static_cast<size_t>(std::clamp(width - 15, 0, NSTATUSTEXT - 12));
-  std::string modes = std::string(s.wrap ? "WRAP " : "     ") + (s.insert ? "    " : "OVR ") + (s.recording ? "REC" : "");
-  if (t.size() < at) t.resize(at, ' ');
-  t.replace(at, std::min(t.size() - at, modes.size()), modes);
+  if (t.size() < at) {  // with a blank at least between the text and the modes
+    t.resize(at, ' ');
+    t += std::string(s.wrap ? "WRAP " : "     ") + (s.insert ? "    " : "OVR ") + (s.recording ? "REC" : "");
+    t.resize(NSTATUSTEXT, ' ');
+    return t;
+  }
+  // A line too narrow for that. The position comes first; the modes that are on close up at the
+  // right edge, as many as fit whole (word wrap gives way first, overwrite last); the state
+  // words fill what is left between, each whole or not at all.
+  const size_t end = static_cast<size_t>(std::clamp(width, 0, NSTATUSTEXT));
+  std::string head = line.size() > end ? std::string() : line;
+  if (!head.empty() && head.size() + col.size() <= end) head += col;
+  const bool on[] = {s.wrap, !s.insert, s.recording};
+  const char* const names[] = {"WRAP", "OVR", "REC"};
+  bool shown[3] = {};
+  size_t used = 0;  // by the modes shown, each with the blank before it
+  for (int m : {1, 2, 0})
+    if (on[m] && head.size() + used + 1 + strlen(names[m]) <= end) {
+      shown[m] = true;
+      used += 1 + strlen(names[m]);
+    }
+  for (const char* word : {s.modified ? " modified" : "", s.readonly ? " read only" : ""}) {
+    if (head.size() + strlen(word) + used > end) break;
+    head += word;
+  }
+  t = head;
+  t.resize(end - used, ' ');
+  for (int m = 0; m < 3; ++m)
+    if (shown[m]) t += std::string(" ") + names[m];
   t.resize(NSTATUSTEXT, ' ');
   return t;
 }
