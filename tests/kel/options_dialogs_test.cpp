@@ -232,6 +232,27 @@ TEST_F(OptionsTest, PreferencesFontAndCursor) {
   EXPECT_EQ(CURWP->nrows, 1);
 }
 
+// What the three dialogs store is written with the session and read back by the next run.
+TEST_F(OptionsTest, ChoicesComeBackInTheNextRun) {
+  START();
+  RUNDIALOG(SETDISPLAYOPTIONS, std::vector<std::string>{"Alt+O", "Alt+U", "Alt+L"} + TYPED("42") +
+                                   std::vector<std::string>{"Enter"});
+  RUNDIALOG(SETEDITOPTIONS, {"4", "Tab", "Space", "Enter"});
+  RUNDIALOG(SETFILEOPTIONS, TYPED("Mine.key") + TABS(2) + TYPED(".Txt") + std::vector<std::string>{"Enter"});
+  ASSERT_TRUE(BOXES().empty());
+  hb->answer(IDNO);
+  SendMessage(HWNDFRAME, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(HWNDFRAME));
+  RESTART({}, {IDOK});
+  EXPECT_EQ(CONFIG.fontkind, 2);
+  EXPECT_EQ(CONFIG.caretshape, 1);
+  EXPECT_EQ(CONFIG.undolevels, 42);
+  EXPECT_EQ(CONFIG.tabsize, 4);
+  EXPECT_EQ(CONFIG.expandtabs, 1);
+  EXPECT_EQ(CONFIG.keyfile, "Mine.key");
+  EXPECT_EQ(CONFIG.defext, "Txt");
+}
+
 // The row of the screen that shows `text`, or "" when none does.
 std::string ROWWITH(platform::HeadlessBackend* hb, const std::string& text) {
   for (int y = 0; y < hb->height(); ++y)
