@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string BEGIN = "<!-- The key table below is generated: see tests/kel/docs_using.cpp. -->\n";
+const std::string BEGIN = "<!-- The key table below is generated: see tests/kel/docs_using_test.cpp. -->\n";
 const std::string END = "<!-- End of the generated key table. -->\n";
 
 std::string KEYLIST(const std::vector<std::string>& keys) {
@@ -73,7 +73,7 @@ TEST(UsingDoc, HoldsTheKeyTablesOfBothMaps) {
   const Section sections[] = {
       {"the built-in key table", BEGIN, END, KEYTABLE},
       {"the common.key table",
-       "<!-- The common.key table below is generated: see tests/kel/docs_using.cpp. -->\n",
+       "<!-- The common.key table below is generated: see tests/kel/docs_using_test.cpp. -->\n",
        "<!-- End of the generated common.key table. -->\n", COMMONTABLE},
   };
   std::string path = std::string(KEL_SOURCE_DIR) + "/docs/USING.md";
