@@ -1,4 +1,5 @@
 // Display columns and the row formatter: offsets of UTF-8 text against screen cells.
+#include <algorithm>
 #include <cstring>
 
 #include "kel/core/line_numbers.h"
@@ -29,6 +30,27 @@ int CELLS_AT(const LINE* lp, uint32_t o, uint32_t* len, char32_t* c) {
   return *c == '\t' ? 0 : UTF8_CELLS(*c);
 }
 
+// How many bytes from o on, up to end, are printable ASCII, one cell each: eight at a time, so
+// that the columns of a long line cost a fraction of a walk by characters.
+uint32_t PLAIN_RUN(const LINE* lp, uint32_t o, uint32_t end) {
+  constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+  uint32_t i = o;
+  while (end - i >= 8) {
+    uint64_t w;
+    std::memcpy(&w, lp->text + i, 8);
+    const uint64_t del = w ^ (ONES * 0x7F);
+    // A byte at or above 0x80, below 0x20, or DEL: the word is looked at byte by byte.
+    if ((w | ((w - ONES * 0x20) & ~w) | ((del - ONES) & ~del)) & HIGHS) break;
+    i += 8;
+  }
+  while (i < end) {
+    auto b = static_cast<unsigned char>(lp->text[i]);
+    if (b < 0x20 || b >= 0x7F) break;
+    ++i;
+  }
+  return i - o;
+}
+
 }  // namespace
 
 int ZEROWIDTHAT(const LINE* lp, uint32_t o) {
@@ -55,13 +77,10 @@ uint32_t WHATCOL(const Window* view, const LINE* lp, uint32_t o) {
   uint32_t col = 0;
   if (o > lp->used) o = lp->used;
   for (uint32_t i = 0; i < o;) {
-    auto b = static_cast<unsigned char>(lp->text[i]);
-    if (b >= 0x20 && b < 0x7F) {  // the common case, without decoding
-      col = ADD(col, 1);
-      ++i;
-    } else {
-      col = NEXTCOLUMN(col, lp, &i, ts);
-    }
+    const uint32_t n = PLAIN_RUN(lp, i, o);  // the common case, without decoding
+    col = ADD(col, n);
+    i += n;
+    if (i < o) col = NEXTCOLUMN(col, lp, &i, ts);
   }
   return col;
 }
@@ -100,7 +119,11 @@ int FORMAT_LINE(const LINE* lp, int width, uint32_t leftcol, int tabsize) {
   }
   auto ts = static_cast<uint32_t>(tabsize > 0 ? tabsize : 8);
   uint32_t c = 0, o = 0;
-  while (o < lp->used && c < leftcol) c = NEXTCOLUMN(c, lp, &o, ts);
+  while (o < lp->used && c < leftcol) {
+    const uint32_t n = std::min(PLAIN_RUN(lp, o, lp->used), leftcol - c);
+    c += n, o += n;
+    if (o < lp->used && c < leftcol) c = NEXTCOLUMN(c, lp, &o, ts);
+  }
 
   uint32_t right = ADD(leftcol, static_cast<uint32_t>(width));
   int base = -1;      // the cell that combining marks join, -1 when they join none shown

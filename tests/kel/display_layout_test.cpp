@@ -8,6 +8,12 @@
 namespace model_test {
 namespace {
 
+std::string tty_name(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) out += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
+  return out;
+}
+
 // One line of text as a buffer, with a view whose tab size is ts.
 struct OneLine {
   OneLine(const std::string& text, int ts) : m(text) { m.bp->tabsize = static_cast<uint16_t>(ts); }
@@ -168,6 +174,42 @@ TEST_F(ModelTest, FormatLineOfNoLineOrTooWide) {
   Model w(wide);
   EXPECT_EQ(FORMAT_LINE(w.bp->firstp, 1023, 0, 8), 1023);
   EXPECT_EQ(SZLINEBUFFER.at[1023], 1023 * 5);
+}
+
+// Long runs of plain ASCII are counted in words of eight bytes: one other character at each
+// place of a line, against a walk character by character; a row formatted from a column in the
+// line shows the cells of the whole row from there.
+TEST_F(ModelTest, ColumnsOfLongPlainRuns) {
+  const std::string odd[] = {"\t", "\x7F", "\x01", "\x1F", " ", "~", kWide, kAcute, "\xFF", "\xC3\xA9"};
+  for (const std::string& o : odd) {
+    for (size_t at = 0; at < 18; ++at) {
+      std::string text = std::string(at, 'a') + o + std::string(21, 'b');
+      Model m(text);
+      LINE* lp = m.bp->firstp;
+      const std::string what = "odd " + tty_name(o) + " at " + std::to_string(at);
+      uint32_t col = 0;
+      for (uint32_t i = 0; i <= lp->used;) {
+        ASSERT_EQ(WHATCOL(m.me, lp, i), col) << what << ", offset " << i;
+        if (i == lp->used) break;
+        col = NEXTCOLUMN(col, lp, &i, 8);
+      }
+      const int n = FORMAT_LINE(lp, 200, 0, 8);
+      std::vector<std::string> whole;
+      for (int c = 0; c < n; ++c)
+        whole.emplace_back(SZLINEBUFFER.text + SZLINEBUFFER.at[c], SZLINEBUFFER.text + SZLINEBUFFER.at[c + 1]);
+      for (int left = 0; left + 5 <= n; ++left) {
+        if (whole[static_cast<size_t>(left)].empty()) continue;  // the right half of a wide one
+        FORMAT_LINE(lp, 5, static_cast<uint32_t>(left), 8);
+        ASSERT_GE(SZLINEBUFFER.ncells, 5) << what << ", from " << left;
+        // A wide character cut at the row's end shows blank.
+        const bool cut = left + 5 < n && whole[static_cast<size_t>(left + 5)].empty();
+        for (int c = 0; c < (cut ? 4 : 5); ++c)
+          EXPECT_EQ(std::string(SZLINEBUFFER.text + SZLINEBUFFER.at[c], SZLINEBUFFER.text + SZLINEBUFFER.at[c + 1]),
+                    whole[static_cast<size_t>(left + c)])
+              << what << ", from " << left << ", cell " << c;
+      }
+    }
+  }
 }
 
 // Every column from 0 to the end of a mixed line, in either code page: the row formatter puts
