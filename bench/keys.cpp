@@ -1,6 +1,7 @@
 // The cost of single keys, measured through a pseudo-terminal of 120x40 as a user feels it: from
 // the key's bytes written to the last byte of the screen's answer, with the bytes written, for
 // kel and for vim (when given) on the same files in the same run. Medians.
+// Also a character typed at the end of one long line (10 MB; 1 MB in the quick mode).
 // Usage: bench_keys KEL BIGFILE [VIM]      bench/keys.sh makes the file and finds vim
 //        bench_keys --quick KEL [VIM]      a small file made here, few repetitions: for the tests
 #include <fcntl.h>
@@ -73,12 +74,12 @@ class Pty {
     }
   }
 
-  // Reads until the output has been quiet for idle_ms (or max_ms have passed); gives the time
-  // of the last byte, or of the start when none came.
-  Clock::time_point SETTLE(int idle_ms, int max_ms = 60000) {
+  // Reads until the output has been quiet for idle_ms (or max_ms have passed), the first byte
+  // waited for up to first_ms; gives the time of the last byte, or of the start when none came.
+  Clock::time_point SETTLE(int idle_ms, int max_ms = 60000, int first_ms = 0) {
     auto start = Clock::now(), last = start;
-    while (MS(Clock::now() - start) < max_ms) {
-      if (!READ(idle_ms)) break;
+    for (bool first = true; MS(Clock::now() - start) < max_ms; first = false) {
+      if (!READ(first ? std::max(first_ms, idle_ms) : idle_ms)) break;
       last = Clock::now();
     }
     return last;
@@ -115,15 +116,16 @@ double MEDIAN(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The keys sent n times, each waited for; the median time and bytes of one.
-Figure KEYS(Pty& p, const std::string& keys, int n, int idle_ms) {
+// The keys sent n times, each waited for (the answer's first byte up to first_ms); the median
+// time and bytes of one.
+Figure KEYS(Pty& p, const std::string& keys, int n, int idle_ms, int first_ms = 0) {
   std::vector<double> ms, bytes;
   p.SETTLE(idle_ms);
   for (int i = 0; i < n; ++i) {
     size_t before = p.bytes;
     auto t0 = Clock::now();
     p.SEND(keys);
-    auto last = p.SETTLE(idle_ms);
+    auto last = p.SETTLE(idle_ms, 60000, first_ms);
     ms.push_back(MS(last - t0));
     bytes.push_back(static_cast<double>(p.bytes - before));
   }
@@ -135,13 +137,14 @@ struct Editor {
   std::string name;
   std::function<std::vector<std::string>(const std::string& file)> argv;
   std::function<std::string(long line)> go_to;  // to the start of line `line` (from 1)
+  std::string line_end;                          // to the end of the line
 };
 
 const std::string DOWN = "\x1b[B", CTRL_END = "\x1b[1;5F", CTRL_HOME = "\x1b[1;5H";
 
 Editor KEL(const std::string& exe) {
   return {"kel", [exe](const std::string& f) { return std::vector<std::string>{exe, f}; },
-          [](long line) { return "\x07" + std::to_string(line) + "\r"; }};
+          [](long line) { return "\x07" + std::to_string(line) + "\r"; }, "\x1b[F"};
 }
 
 Editor VIM(const std::string& exe) {
@@ -150,23 +153,31 @@ Editor VIM(const std::string& exe) {
             return std::vector<std::string>{exe,  "-u",         "NONE",   "-i", "NONE", "-n", "-N",
                                             "-c", "set bs=2 nohls noswf", "-c", "startinsert", f};
           },
-          [](long line) { return "\x0f:" + std::to_string(line) + "\r"; }};
+          [](long line) { return "\x0f:" + std::to_string(line) + "\r"; }, "\x0f$"};
 }
 
 struct Results {
-  Figure typed, enter_mid, join_mid, enter_top, ctrl_end, ctrl_home, down_one, downs;
+  Figure typed, typed_long, enter_mid, join_mid, enter_top, ctrl_end, ctrl_home, down_one, downs;
   double down_bytes_per_line = 0;
   bool ok = true;
 };
 
-Results RUN(const Editor& e, const std::string& small, const std::string& big, long big_lines,
-            int reps, const std::string& home) {
+Results RUN(const Editor& e, const std::string& small, const std::string& one_line, const std::string& big,
+            long big_lines, int reps, const std::string& home) {
   Results r;
   const int idle = 40;
   {
     Pty p(e.argv(small), home);
     p.SETTLE(300, 20000);
     r.typed = KEYS(p, "x", reps, idle);
+    r.ok &= p.alive();
+  }
+  {
+    Pty p(e.argv(one_line), home);
+    p.SETTLE(500, 60000);
+    p.SEND(e.line_end);
+    p.SETTLE(300);
+    r.typed_long = KEYS(p, "x", reps, idle, 5000);  // an answer may be slow to start
     r.ok &= p.alive();
   }
   Pty p(e.argv(big), home);
@@ -217,6 +228,19 @@ void ROW(const char* what, const Figure& k, const Figure* v, bool bytes = false)
   std::printf("\n");
 }
 
+// One line of words, `bytes` long.
+std::string MAKE_LINE(const std::string& path, long bytes) {
+  std::ofstream out(path, std::ios::binary);
+  static const char* const kWords[] = {"index ", "count ", "length ", "offset ", "line "};
+  for (long n = 0, i = 0; n < bytes; ++i) {
+    const std::string w = kWords[i % 5];
+    out << w;
+    n += static_cast<long>(w.size());
+  }
+  out << "\n";
+  return path;
+}
+
 std::string MAKE_FILE(const std::string& path, long lines) {
   std::ofstream out(path, std::ios::binary);
   for (long i = 0; i < lines; ++i)
@@ -238,6 +262,8 @@ int main(int argc, char** argv) {
   auto tmp = std::filesystem::temp_directory_path() / ("kel-bench-keys-" + std::to_string(getpid()));
   std::filesystem::create_directories(tmp / "home");
   std::string small = MAKE_FILE(tmp / "small.c", 10);
+  const long line_bytes = quick ? (1L << 20) : (10L << 20);
+  std::string one_line = MAKE_LINE(tmp / "line.txt", line_bytes);
   std::string big, vim;
   long big_lines = 0;
   if (quick) {
@@ -252,14 +278,16 @@ int main(int argc, char** argv) {
   }
   const int reps = quick ? 5 : 21;
   std::string home = tmp / "home";
-  Results k = RUN(KEL(kel), small, big, big_lines, reps, home);
+  Results k = RUN(KEL(kel), small, one_line, big, big_lines, reps, home);
   Results v;
   bool with_vim = !vim.empty();
-  if (with_vim) v = RUN(VIM(vim), small, big, big_lines, reps, home);
+  if (with_vim) v = RUN(VIM(vim), small, one_line, big, big_lines, reps, home);
   std::printf("%dx%d, big file %ld lines%s; medians of %d\n", NCOLS, NROWS, big_lines,
               with_vim ? "; kel, vim, kel/vim" : "; vim not installed: kel alone", reps);
   const Results* pv = with_vim ? &v : nullptr;
   ROW("typed character, echo, 10-line file", k.typed, pv ? &pv->typed : nullptr, true);
+  ROW(quick ? "typed character, end of a 1 MB line" : "typed character, end of a 10 MB line", k.typed_long,
+      pv ? &pv->typed_long : nullptr, true);
   ROW("Enter (split) in the middle", k.enter_mid, pv ? &pv->enter_mid : nullptr, true);
   ROW("Backspace (join) in the middle", k.join_mid, pv ? &pv->join_mid : nullptr, true);
   ROW("Enter at line 111", k.enter_top, pv ? &pv->enter_top : nullptr, true);
