@@ -100,7 +100,9 @@ int TERMINAL(const COMMANDLINE& c) {
   auto tty = platform::make_tty_backend();
   if (!tty) {
     HANDOFF_CLOSE();
-    return USAGE_ERROR("not a terminal (use --headless)");
+    // The command line was sound: no usage text, which would bury the reason.
+    SAY("not a terminal (use --headless)");
+    return 2;
   }
   platform::set_backend(std::move(tty));
   int r;

@@ -227,7 +227,8 @@ TEST_F(HandoffProcess, ANewCopyHandsNothingOver) {
   pid_t first = SPAWN({"--headless", "--listen", "a.txt"}, dir / "first.out");
   ASSERT_TRUE(SOCKET_APPEARS());
   EXPECT_EQ(WAIT(SPAWN({"--new", "b.txt"}, dir / "new.out")), 2);
-  EXPECT_NE(READ(dir / "new.out.err").find("not a terminal"), std::string::npos) << READ(dir / "new.out.err");
+  // No usage text after it: nothing was wrong with the command line.
+  EXPECT_EQ(READ(dir / "new.out.err"), "kel: not a terminal (use --headless)\n");
   std::ofstream(dir / "c.txt") << "the third file\n";
   EXPECT_EQ(WAIT(SPAWN({"c.txt"}, dir / "third.out")), 0) << READ(dir / "third.out.err");
   EXPECT_EQ(WAIT(first), 0);
