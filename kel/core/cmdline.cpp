@@ -88,6 +88,7 @@ int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std
   bool options = true;
   uint32_t next_line = 0;
   platform::HeadlessOptions screen{c.headless, c.cols, c.rows, c.script};
+  std::string screen_option;  // the last option of a headless screen given
   auto add_file = [&](const std::string& word, bool place) {
     FILEARG f = place ? PLACED(word) : FILEARG{word};
     if (next_line) {
@@ -121,6 +122,7 @@ int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std
       c.wait = true;
     } else if (int t = platform::take_headless_option(args, i, screen, why)) {
       if (t < 0) return 2;
+      if (a != "--headless") screen_option = a;
     } else if (a == "--listen") {
       c.listen = true;
     } else if (EXISTS(a)) {
@@ -140,8 +142,10 @@ int PARSE_COMMAND_LINE(const std::vector<std::string>& args, COMMANDLINE& c, std
     why = "+LINE wants a file after it";
     return 2;
   }
-  if (c.listen && !c.headless) {
-    why = "--listen goes with --headless";
+  // Else they would be dropped without a word in a terminal.
+  if (c.listen && !c.headless) screen_option = "--listen";
+  if (!screen_option.empty() && !c.headless) {
+    why = screen_option + " goes with --headless";
     return 2;
   }
   return 0;

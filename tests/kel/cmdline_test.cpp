@@ -71,6 +71,8 @@ const ArgsCase kArgs[] = {
     {"BadOption", {"a.c"}, {"--frobnicate", "a.c"}, 2, {}, false, "unknown option --frobnicate", {}},
     {"PlusLineWithoutAFile", {}, {"a.c", "+3"}, 2, {{"a.c"}}, false, "+LINE wants a file after it", {}},
     {"ListenWithoutHeadless", {}, {"--listen"}, 2, {}, false, "--listen goes with --headless", {}},
+    {"SizeWithoutHeadless", {"a.c"}, {"--size", "30x5", "a.c"}, 2, {}, false, "--size goes with --headless", {}},
+    {"KeysWithoutHeadless", {"a.c"}, {"a.c", "--keys", "x"}, 2, {}, false, "--keys goes with --headless", {}},
 };
 
 class Args : public Boot, public ::testing::WithParamInterface<ArgsCase> {};
