@@ -16,7 +16,7 @@ void REGISTER_TAGDLG() {
       {"button", "&Ignore case", IDC_TAGIGNORECASE, CHILD | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 13, 4, 18, 1},
       {"button", "OK", IDOK, CHILD | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 6, 6, 10, 1},
       {"button", "Cancel", IDCANCEL, CHILD | WS_TABSTOP | BS_PUSHBUTTON, 22, 6, 10, 1},
-      {"button", "&Help", 642, CHILD | WS_TABSTOP | BS_PUSHBUTTON, 38, 6, 10, 1},
+      {"button", "&Help", IDC_TAGHELP, CHILD | WS_TABSTOP | BS_PUSHBUTTON, 38, 6, 10, 1},
   };
   RegisterDialogResource(IDD_GOTOTAG, t);
 }

@@ -111,7 +111,7 @@ BOOL GOTOTAGDLG(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
           EndDialog(dlg, IDOK);
           return TRUE;
         case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        case 642: CONTEXT_HELP(302); return TRUE;
+        case IDC_TAGHELP: CONTEXT_HELP(302); return TRUE;
       }
       break;
   }
