@@ -1,18 +1,10 @@
 // Dialog templates, in cells: Open File (9), Insert File (11) and About (30).
 #include "kel/resources/resources.h"
+#include "kel/resources/dialog_items.h"
 
 namespace {
 
-constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
-constexpr DWORD BOXSTYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
-DialogItem LABEL(const char* text, int id, int x, int y, int cx) {
-  return {"static", text, id, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX, x, y, cx, 1};
-}
-
-DialogItem BUTTON(const char* text, int id, DWORD kind, int x, int y, int cx) {
-  return {"button", text, id, CHILD | WS_TABSTOP | kind, x, y, cx, 1};
-}
+using namespace templates;
 
 // Dialog 9, and 11 without its read-only box.
 DialogTemplate FILEDIALOG(const char* caption, bool readonly_box) {

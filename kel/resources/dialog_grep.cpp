@@ -1,18 +1,11 @@
 // Dialogs 23 "Find Files Containing...", 24 "List Files Containing..." and the status window
 // "GrepStatus" (2), in cells.
 #include "kel/resources/dialog_grep.h"
+#include "kel/resources/dialog_items.h"
 
 namespace {
 
-constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
-constexpr DWORD BOXSTYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
-DialogItem LABEL(const char* text, int id, int x, int y, int cx) {
-  return {"static", text, id, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX, x, y, cx, 1};
-}
-DialogItem BUTTON(const char* text, int id, DWORD kind, int x, int y, int cx) {
-  return {"button", text, id, CHILD | WS_TABSTOP | kind, x, y, cx, 1};
-}
+using namespace templates;
 
 // The default button, Cancel and Help down the right-hand side.
 void RIGHT_BUTTONS(DialogTemplate& t, const char* ok) {

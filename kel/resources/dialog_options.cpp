@@ -1,28 +1,17 @@
 // The Editing Defaults, File Defaults and Preferences dialogs, in cells.
 #include "kel/resources/dialog_options.h"
+#include "kel/resources/dialog_items.h"
 
 namespace {
 
-constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
-constexpr DWORD BOXSTYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr DWORD EDIT = CHILD | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL;
-
-DialogItem TEXT(const char* text, int x, int y, int cx) {
-  return {"static", text, -1, CHILD | SS_LEFT, x, y, cx, 1};
-}
-
-DialogItem FIELD(int id, int x, int y, int cx) { return {"edit", "", id, EDIT, x, y, cx, 1}; }
-
-DialogItem CONTROL(const char* text, int id, DWORD kind, int x, int y, int cx) {
-  return {"button", text, id, CHILD | WS_TABSTOP | kind, x, y, cx, 1};
-}
+using namespace templates;
 
 // OK, Cancel and Help in row y.
 void BUTTONS(DialogTemplate& t, int y) {
   int x = (t.cx - 38) / 2;
-  t.items.push_back(CONTROL("OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, x, y, 10));
-  t.items.push_back(CONTROL("Cancel", IDCANCEL, BS_PUSHBUTTON, x + 14, y, 10));
-  t.items.push_back(CONTROL("&Help", IDC_OPTIONSHELP, BS_PUSHBUTTON, x + 28, y, 10));
+  t.items.push_back(BUTTON("OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, x, y, 10));
+  t.items.push_back(BUTTON("Cancel", IDCANCEL, BS_PUSHBUTTON, x + 14, y, 10));
+  t.items.push_back(BUTTON("&Help", IDC_OPTIONSHELP, BS_PUSHBUTTON, x + 28, y, 10));
 }
 
 DialogTemplate EDITOPTIONS() {
@@ -34,8 +23,8 @@ DialogTemplate EDITOPTIONS() {
   t.items = {
       TEXT("&Tab spacing (1-16):", 2, 1, 21),
       FIELD(IDC_TABSIZE, 24, 1, 6),
-      CONTROL("&Expand tabs with spaces", IDC_EXPANDTABS, BS_AUTOCHECKBOX | WS_GROUP, 2, 2, 30),
-      CONTROL("&Autoindent", IDC_AUTOINDENT, BS_AUTOCHECKBOX, 2, 3, 30),
+      BUTTON("&Expand tabs with spaces", IDC_EXPANDTABS, BS_AUTOCHECKBOX | WS_GROUP, 2, 2, 30),
+      BUTTON("&Autoindent", IDC_AUTOINDENT, BS_AUTOCHECKBOX, 2, 3, 30),
       TEXT("Right &margin:", 2, 5, 21),
       FIELD(IDC_RMARGIN, 24, 5, 7),
   };
@@ -60,9 +49,9 @@ DialogTemplate FILEOPTIONS() {
       FIELD(IDC_DEFTAGFILE, 32, 4, 31),
       TEXT("Alternate hel&p file:", 2, 5, 30),
       FIELD(IDC_ALTHELP, 32, 5, 31),
-      CONTROL("&Remove trailing spaces", IDC_STRIPTRAILING, BS_AUTOCHECKBOX | WS_GROUP, 2, 7, 28),
-      CONTROL("Make &backup files", IDC_BACKUP, BS_AUTOCHECKBOX, 2, 8, 28),
-      CONTROL("File &locking", IDC_LOCKING, BS_AUTOCHECKBOX, 2, 9, 28),
+      BUTTON("&Remove trailing spaces", IDC_STRIPTRAILING, BS_AUTOCHECKBOX | WS_GROUP, 2, 7, 28),
+      BUTTON("Make &backup files", IDC_BACKUP, BS_AUTOCHECKBOX, 2, 8, 28),
+      BUTTON("File &locking", IDC_LOCKING, BS_AUTOCHECKBOX, 2, 9, 28),
       TEXT("&Autosave every", 2, 11, 16),
       FIELD(IDC_ASMINUTES, 19, 11, 7),
       TEXT("minutes", 27, 11, 9),
@@ -83,19 +72,19 @@ DialogTemplate PREFERENCES() {
   constexpr DWORD RADIO = BS_AUTORADIOBUTTON;
   t.items = {
       {"button", "Font", -1, CHILD | BS_GROUPBOX, 1, 0, 28, 5},
-      CONTROL("&System Fixed Font", IDC_SYSTEMFONT, RADIO | WS_GROUP, 3, 1, 24),
-      CONTROL("&ANSI Fixed Font", IDC_ANSIFONT, RADIO, 3, 2, 24),
-      CONTROL("&OEM Fixed Font", IDC_OEMFONT, RADIO, 3, 3, 24),
+      BUTTON("&System Fixed Font", IDC_SYSTEMFONT, RADIO | WS_GROUP, 3, 1, 24),
+      BUTTON("&ANSI Fixed Font", IDC_ANSIFONT, RADIO, 3, 2, 24),
+      BUTTON("&OEM Fixed Font", IDC_OEMFONT, RADIO, 3, 3, 24),
       {"button", "Cursor", -1, CHILD | BS_GROUPBOX, 31, 0, 27, 6},
-      CONTROL("&Block", IDC_BLOCK, RADIO | WS_GROUP, 33, 1, 20),
-      CONTROL("&Underline", IDC_UNDERLINE, RADIO, 33, 2, 20),
-      CONTROL("&Vertical Bar", IDC_BAR, RADIO, 33, 3, 20),
-      CONTROL("Blin&k", IDC_BLINK, BS_AUTOCHECKBOX | WS_GROUP, 33, 4, 20),
-      CONTROL("Typing &replaces selection", IDC_TYPEREPLACES, BS_AUTOCHECKBOX | WS_GROUP, 2, 7,
+      BUTTON("&Block", IDC_BLOCK, RADIO | WS_GROUP, 33, 1, 20),
+      BUTTON("&Underline", IDC_UNDERLINE, RADIO, 33, 2, 20),
+      BUTTON("&Vertical Bar", IDC_BAR, RADIO, 33, 3, 20),
+      BUTTON("Blin&k", IDC_BLINK, BS_AUTOCHECKBOX | WS_GROUP, 33, 4, 20),
+      BUTTON("Typing &replaces selection", IDC_TYPEREPLACES, BS_AUTOCHECKBOX | WS_GROUP, 2, 7,
               50),
-      CONTROL("&Cut/copy current line if no text is selected", IDC_CUTLINE, BS_AUTOCHECKBOX, 2,
+      BUTTON("&Cut/copy current line if no text is selected", IDC_CUTLINE, BS_AUTOCHECKBOX, 2,
               8, 50),
-      CONTROL("R&estore session", IDC_RESTORESESSION, BS_AUTOCHECKBOX, 2, 9, 50),
+      BUTTON("R&estore session", IDC_RESTORESESSION, BS_AUTOCHECKBOX, 2, 9, 50),
       TEXT("Undo &levels (0-300):", 2, 11, 22),
       FIELD(IDC_UNDOLEVELS, 25, 11, 6),
   };

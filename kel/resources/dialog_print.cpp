@@ -2,21 +2,11 @@
 // named "PrinterSetup"), "Page Setup" (13) and "Printer Font" (14).
 #include "kel/kel.h"
 #include "kel/resources/dialog_print.h"
+#include "kel/resources/dialog_items.h"
 
 namespace {
 
-constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
-constexpr DWORD BOXSTYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
-DialogItem LABEL(const char* text, int x, int y, int cx) {
-  return {"static", text, -1, CHILD | SS_LEFT, x, y, cx, 1};
-}
-DialogItem BUTTON(const char* text, int id, DWORD kind, int x, int y, int cx) {
-  return {"button", text, id, CHILD | WS_TABSTOP | kind, x, y, cx, 1};
-}
-DialogItem FIELD(int id, int x, int y, int cx) {
-  return {"edit", "", id, CHILD | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, x, y, cx, 1};
-}
+using namespace templates;
 
 // Modeless, with no box to close it by: only Cancel ends the job.
 DialogTemplate ABORTDIALOG() {
@@ -39,7 +29,7 @@ DialogTemplate PRINTERDIALOG() {
   t.cy = 13;
   t.caption = "Printer Setup";
   t.items = {
-      LABEL("&Printer:", 1, 1, 20),
+      TEXT("&Printer:", 1, 1, 20),
       {"listbox", "", IDC_PRINTERS,
        CHILD | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER, 1, 2, 44, 9},
       BUTTON("OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, 47, 2, 10),
@@ -56,18 +46,18 @@ DialogTemplate PAGEDIALOG() {
   t.cy = 12;
   t.caption = "Page Setup";
   t.items = {
-      LABEL("Hea&der:", 1, 1, 9),
+      TEXT("Hea&der:", 1, 1, 9),
       FIELD(IDC_HEADER, 11, 1, 36),
-      LABEL("&Footer:", 1, 3, 9),
+      TEXT("&Footer:", 1, 3, 9),
       FIELD(IDC_FOOTER, 11, 3, 36),
       {"button", "Margins", -1, CHILD | BS_GROUPBOX, 1, 5, 46, 5},
-      LABEL("&Top:", 3, 6, 8),
+      TEXT("&Top:", 3, 6, 8),
       FIELD(IDC_TOP, 12, 6, 9),
-      LABEL("&Bottom:", 24, 6, 8),
+      TEXT("&Bottom:", 24, 6, 8),
       FIELD(IDC_BOTTOM, 33, 6, 9),
-      LABEL("&Left:", 3, 8, 8),
+      TEXT("&Left:", 3, 8, 8),
       FIELD(IDC_LEFT, 12, 8, 9),
-      LABEL("&Right:", 24, 8, 8),
+      TEXT("&Right:", 24, 8, 8),
       FIELD(IDC_RIGHT, 33, 8, 9),
       BUTTON("OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, 49, 1, 11),
       BUTTON("Cancel", IDCANCEL, BS_PUSHBUTTON, 49, 3, 11),
@@ -84,9 +74,9 @@ DialogTemplate FONTDIALOG() {
   t.cy = 15;
   t.caption = "Printer Font";
   t.items = {
-      LABEL("&Typeface:", 1, 1, 20),
+      TEXT("&Typeface:", 1, 1, 20),
       {"listbox", "", IDC_FACES, CHILD | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 1, 2, 30, 11},
-      LABEL("&Size:", 33, 1, 8),
+      TEXT("&Size:", 33, 1, 8),
       {"listbox", "", IDC_SIZES, CHILD | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 33, 2, 8, 11},
       BUTTON("OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, 44, 2, 11),
       BUTTON("Cancel", IDCANCEL, BS_PUSHBUTTON, 44, 4, 11),

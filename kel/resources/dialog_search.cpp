@@ -1,19 +1,12 @@
 // The Find, Replace and Confirm Replacement dialogs, in cells.
 #include "kel/resources/dialog_search.h"
+#include "kel/resources/dialog_items.h"
 
 namespace {
 
-constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
-constexpr DWORD BOXSTYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+using namespace templates;
+
 constexpr DWORD COMBO = CHILD | WS_TABSTOP | WS_GROUP | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
-
-DialogItem LABEL(const char* text, int x, int y, int cx) {
-  return {"static", text, -1, CHILD | SS_LEFT, x, y, cx, 1};
-}
-
-DialogItem BUTTON(const char* text, int id, DWORD kind, int x, int y, int cx) {
-  return {"button", text, id, CHILD | WS_TABSTOP | kind, x, y, cx, 1};
-}
 
 DialogTemplate FINDDIALOG() {
   DialogTemplate t;
@@ -22,7 +15,7 @@ DialogTemplate FINDDIALOG() {
   t.cy = 9;
   t.caption = "Find";
   t.items = {
-      LABEL("&Pattern:", 2, 1, 9),
+      TEXT("&Pattern:", 2, 1, 9),
       {"combobox", "", IDC_PATTERN, COMBO, 12, 1, 41, 8},
       BUTTON("&Ignore case", IDC_IGNORECASE, BS_AUTOCHECKBOX | WS_GROUP, 12, 3, 16),
       BUTTON("&Regular expression", IDC_REGEXP, BS_AUTOCHECKBOX, 30, 3, 23),
@@ -41,9 +34,9 @@ DialogTemplate REPLACEDIALOG() {
   t.cy = 11;
   t.caption = "Replace";
   t.items = {
-      LABEL("&Pattern:", 2, 1, 13),
+      TEXT("&Pattern:", 2, 1, 13),
       {"combobox", "", IDC_PATTERN, COMBO, 16, 1, 41, 8},
-      LABEL("R&eplacement:", 2, 3, 13),
+      TEXT("R&eplacement:", 2, 3, 13),
       {"combobox", "", IDC_REPLACEMENT, COMBO, 16, 3, 41, 6},
       BUTTON("&Ignore case", IDC_IGNORECASE, BS_AUTOCHECKBOX | WS_GROUP, 2, 5, 16),
       BUTTON("&Regular expressions", IDC_REGEXP, BS_AUTOCHECKBOX, 19, 5, 24),
@@ -64,7 +57,7 @@ DialogTemplate CONFIRMDIALOG() {
   t.cy = 5;
   t.caption = "Confirm Replacement";
   t.items = {
-      LABEL("", 11, 0, 30),
+      TEXT("", 11, 0, 30),
       BUTTON("&Yes", IDYES, BS_DEFPUSHBUTTON | WS_GROUP, 2, 2, 9),
       BUTTON("&No", IDNO, BS_PUSHBUTTON, 13, 2, 9),
       BUTTON("Cancel", IDCANCEL, BS_PUSHBUTTON, 24, 2, 10),

@@ -1,16 +1,8 @@
 // Dialogs 12, "Current Buffer", and 29, "Window List", in cells.
 #include "kel/resources/dialog_status.h"
+#include "kel/resources/dialog_items.h"
 
-namespace {
-
-constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
-constexpr DWORD BOXSTYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
-DialogItem BUTTON(const char* text, int id, DWORD kind, int x, int y, int cx) {
-  return {"button", text, id, CHILD | WS_TABSTOP | kind, x, y, cx, 1};
-}
-
-}  // namespace
+using namespace templates;
 
 void REGISTER_STATUS_DIALOGS() {
   DialogTemplate b;

@@ -61,11 +61,6 @@ class KeyDialog : public EditorTest {
   }
 };
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(KeyDialog, BindSaveAndLoadInAFreshEditor) {
   START();
   ASSERT_EQ(KEYTEXT(HEDITMENU, 102), "F2");

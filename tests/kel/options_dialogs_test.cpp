@@ -85,23 +85,8 @@ TEST(Extension, KeptAsTypedWithoutItsDot) {
   CONFIG = ConfigInfo{};
 }
 
-// Keys that clear the focused field and type `text` into it.
-std::vector<std::string> TYPED(const std::string& text) {
-  std::vector<std::string> k = {"End"};
-  for (int i = 0; i < 140; ++i) k.push_back("BkSp");
-  for (char c : text) k.push_back(std::string(1, c));
-  return k;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // Tab stops of File Defaults, from the key file: start-up folder, extension, tag file,
 // alternate help, the three check boxes, the minutes, the changes.
-std::vector<std::string> TABS(int n) { return std::vector<std::string>(static_cast<size_t>(n), "Tab"); }
-
 TEST_F(OptionsTest, FileDefaultsKeepNamesAsTypedAndWithinTheirField) {
   START();
   CONFIG.striptrailing = 0;

@@ -7,18 +7,6 @@
 namespace startup_test {
 namespace {
 
-std::vector<std::string> TYPED(const std::string& text) {
-  std::vector<std::string> k = {"End"};
-  for (int i = 0; i < 130; ++i) k.push_back("BkSp");
-  for (char c : text) k.push_back(std::string(1, c));
-  return k;
-}
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-std::vector<std::string> TABS(int n) { return std::vector<std::string>(static_cast<size_t>(n), "Tab"); }
-
 class PrintDialogs : public PrintTest {
  protected:
   // Runs command with keys; the screen is read at the marks (when the dialog waits).

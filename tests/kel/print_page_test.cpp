@@ -18,10 +18,6 @@ std::vector<std::string> NUMBERED(int n) {
   for (int i = 1; i <= n; ++i) v.push_back("line " + std::to_string(i));
   return v;
 }
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 struct PageCase {
   const char* name;

@@ -117,4 +117,18 @@ class EditorTest : public ::testing::Test {
   platform::HeadlessBackend* hb = nullptr;
 };
 
+// Key scripts for dialogs: one list after another, Tab n times, and the keys that clear the
+// focused field (any the settings can hold) and type text into it.
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+inline std::vector<std::string> TABS(int n) { return std::vector<std::string>(static_cast<size_t>(n), "Tab"); }
+inline std::vector<std::string> TYPED(const std::string& text) {
+  std::vector<std::string> k = {"End"};
+  for (int i = 0; i < 140; ++i) k.push_back("BkSp");
+  for (char c : text) k.push_back(std::string(1, c));
+  return k;
+}
+
 }  // namespace startup_test
